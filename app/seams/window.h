@@ -1,0 +1,99 @@
+#pragma once
+// The window as the core sees it: controls reached by their design names. The Qt window
+// implements it; tests and the replay tool use RecordingWindow.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace skyvane {
+
+// Texts are Windows-1252 byte strings, one character per byte.
+class WindowControls {
+public:
+    virtual ~WindowControls() = default;
+
+    virtual std::string caption(std::string_view control) const = 0;
+    virtual void setCaption(std::string_view control, const std::string& text) = 0;
+
+    virtual std::string windowCaption() const = 0;
+    virtual void setWindowCaption(const std::string& text) = 0;
+
+    // Menu control arrays with gaps (`Menu`, `MOber`, `MExtra`, `Minfo`, `MTMaus`).
+    virtual bool menuExists(std::string_view array, int index) const = 0;
+    virtual std::string menuCaption(std::string_view array, int index) const = 0;
+    virtual void setMenuCaption(std::string_view array, int index, const std::string& text) = 0;
+    virtual bool menuEnabled(std::string_view array, int index) const = 0;
+    virtual void setMenuEnabled(std::string_view array, int index, bool enabled) = 0;
+
+    // The acquisition timer `AblaufTimer`.
+    virtual bool timerEnabled() const = 0;
+    virtual void setTimerEnabled(bool enabled) = 0;
+    virtual int timerInterval() const = 0;
+    virtual void setTimerInterval(int ms) = 0;
+};
+
+enum class MsgIcon { Error, Question, Warning, Information };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon,
+                           MsgButtons buttons = MsgButtons::Ok) = 0;
+};
+
+// A window without a screen: keeps captions, menus and the timer in memory.
+class RecordingWindow : public WindowControls {
+public:
+    std::string caption(std::string_view control) const override;
+    void setCaption(std::string_view control, const std::string& text) override;
+    std::string windowCaption() const override { return windowCaption_; }
+    void setWindowCaption(const std::string& text) override { windowCaption_ = text; }
+    bool menuExists(std::string_view array, int index) const override;
+    std::string menuCaption(std::string_view array, int index) const override;
+    void setMenuCaption(std::string_view array, int index, const std::string& text) override;
+    bool menuEnabled(std::string_view array, int index) const override;
+    void setMenuEnabled(std::string_view array, int index, bool enabled) override;
+    bool timerEnabled() const override { return timerEnabled_; }
+    void setTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
+    int timerInterval() const override { return timerInterval_; }
+    void setTimerInterval(int ms) override { timerInterval_ = ms; }
+
+    // Creates a menu element (only created elements exist).
+    void addMenu(std::string_view array, int index, const std::string& caption, bool enabled = true);
+
+private:
+    struct MenuItem {
+        std::string caption;
+        bool enabled = true;
+    };
+    std::map<std::string, std::string, std::less<>> captions_;
+    std::map<std::pair<std::string, int>, MenuItem> menus_;
+    std::string windowCaption_;
+    bool timerEnabled_ = false;
+    int timerInterval_ = 100;
+};
+
+// Records every box and answers with a preset answer.
+class RecordingMessageBoxes : public MessageBoxes {
+public:
+    struct Box {
+        std::string title, text;
+        MsgIcon icon;
+    };
+    MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon,
+                   MsgButtons buttons) override {
+        boxes.push_back({title, text, icon});
+        if (onShow) onShow(boxes.back());
+        return buttons == MsgButtons::YesNo ? answer : MsgAnswer::Ok;
+    }
+    std::vector<Box> boxes;
+    MsgAnswer answer = MsgAnswer::No;
+    void (*onShow)(const Box&) = nullptr;
+};
+
+}  // namespace skyvane

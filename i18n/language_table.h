@@ -1,0 +1,33 @@
+#pragma once
+// The texts of the loaded language file, by section column and row.
+#include <array>
+#include <string>
+
+namespace skyvane {
+
+enum LanguageColumn { MenuCaptionColumn = 0, TextColumn = 1, MessagesColumn = 2, SpeakColumn = 3 };
+
+struct LanguageTable {
+    static constexpr int Rows = 201;
+    static constexpr int Buttons = 26;
+
+    std::array<std::array<std::string, 4>, Rows> cells{};
+    std::array<std::string, Buttons> buttonTexts{};
+    std::string currentLanguage;
+
+    // Out-of-range rows read as the empty text.
+    const std::string& cell(int row, int column) const {
+        static const std::string empty;
+        if (row < 0 || row >= Rows || column < 0 || column > 3) return empty;
+        return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+    const std::string& menuCaption(int row) const { return cell(row, MenuCaptionColumn); }
+    const std::string& text(int row) const { return cell(row, TextColumn); }
+    const std::string& message(int row) const { return cell(row, MessagesColumn); }
+    const std::string& button(int index) const {
+        static const std::string empty;
+        return index < 0 || index >= Buttons ? empty : buttonTexts[static_cast<std::size_t>(index)];
+    }
+};
+
+}  // namespace skyvane

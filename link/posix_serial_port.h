@@ -1,0 +1,94 @@
+#pragma once
+// The serial-port control on Linux device nodes: port numbers come from a PortTable, the port is
+// raw 8-bit termios without flow control, reads never block, and the port is held exclusively
+// (TIOCEXCL and flock) so that a second opening, ours or another program's, fails as "busy".
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/port_table.h"
+#include "link/serial_port.h"
+
+namespace skyvane {
+
+// The `Settings` text "baud,parity,databits,stopbits" taken apart.
+struct SerialSettings {
+    enum class Parity { None, Even, Odd, Mark, Space };
+    enum class StopBits { One, OneAndHalf, Two };
+
+    long baud = 9600;
+    Parity parity = Parity::None;
+    int dataBits = 8;
+    StopBits stopBits = StopBits::One;
+};
+
+// Reads a settings text such as "4800,n,8,1" (blanks around the fields allowed, parity letter
+// in either case). nullopt for a text the port cannot use; *why then says what is wrong.
+// Rates are the ones the serial driver knows (110 to 230400 and above); parity n, e, o, m, s;
+// 5 to 8 data bits; 1, 1.5 (only with 5 data bits) or 2 (not with 5 data bits) stop bits.
+std::optional<SerialSettings> parseSerialSettings(std::string_view text, std::string* why = nullptr);
+
+// Makes tio a raw 8-bit-clean line with the given framing and rate, no flow control, whose
+// reads wait for nothing (with O_NONBLOCK) and return 0 bytes only on hang-up.
+void makeRawLine(const SerialSettings& settings, termios& tio);
+
+class PosixSerialPort final : public SerialPort {
+public:
+    explicit PosixSerialPort(PortTable ports = PortTable::fromEnvironment());
+    ~PosixSerialPort() override;
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    // Changing the port number while a port is open only affects the next opening.
+    void setCommPort(int port) override { commPort_ = port; }
+    int commPort() const override { return commPort_; }
+    bool setSettings(const std::string& settings) override;
+    std::string settings() const override { return settingsText_; }
+    void setInputLen(int len) override;
+
+    bool portOpen() const override { return fd_ >= 0; }
+    bool open() override;
+    void close() override;
+
+    std::optional<int> inBufferCount() override;
+    bool discardInput() override;
+    std::optional<std::string> input() override;
+    bool output(const std::string& bytes) override;
+    std::optional<long> baudRate() override;
+    std::string lastError() const override { return lastError_; }
+
+    // The operating system's handle of the open port, -1 while closed.
+    int handle() const { return fd_; }
+
+    const PortTable& portTable() const { return ports_; }
+    // A fresh table (for example after a USB adapter was plugged in) for the next opening.
+    void setPortTable(PortTable ports) { ports_ = std::move(ports); }
+
+    // How long output() waits for the line to take more bytes before it gives up; the clock
+    // restarts whenever some bytes were taken, so long texts at slow rates still go out.
+    void setWriteStallMs(int ms) { writeStallMs_ = ms < 0 ? 0 : ms; }
+
+private:
+    bool applySettings(const SerialSettings& settings);
+    bool fail(std::string message);
+    bool failNotOpen();
+    bool failVanished();
+    std::string where() const;
+
+    PortTable ports_;
+    int commPort_ = 1;
+    std::string settingsText_ = "9600,n,8,1";
+    SerialSettings settings_;
+    int inputLen_ = 0;
+    int writeStallMs_ = 2000;
+
+    int fd_ = -1;
+    int openPort_ = 0;
+    std::string openDevice_;
+    bool vanished_ = false;
+    std::string lastError_;
+};
+
+}  // namespace skyvane

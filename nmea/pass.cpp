@@ -1,0 +1,229 @@
+#include "nmea/pass.h"
+
+#include <string_view>
+
+#include "nmea/decoders.h"
+#include "nmea/values.h"
+
+namespace skyvane {
+
+namespace {
+
+constexpr std::size_t kRxCap = 5000;
+constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
+
+std::string sub(const std::string& s, int a, int b) { return chars(s, a, b).value_or(""); }
+
+// Keeps the raw-data log short: from the first "$" at or after character 80, or else its
+// first 850 characters.
+void trimLog(WindowControls& window) {
+    const std::string log = window.caption("GPS_Daten");
+    if (log.size() <= 1500) return;
+    const int dollar = findFrom(log, '$', 80);
+    window.setCaption("GPS_Daten", dollar > 0 ? log.substr(static_cast<std::size_t>(dollar - 1))
+                                              : log.substr(0, 850));
+}
+
+// Cuts the FM receiver's ten-character records ("?" ... "?") out of RxBuffer.
+void cutTmcRecords(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+    for (;;) {
+        std::string& rx = rs.RxBuffer;
+        const int q1 = findFrom(rx, '?', 1);
+        const int q2 = findFrom(rx, '?', q1 + 9);
+        const int q3 = findFrom(rx, '?', q1 + 1);
+
+        std::string record;
+        const bool shortForm = q1 < q3 && q3 < q1 + 10 && sub(rx, q1 + 1, q1 + 1) == "F";
+        if (shortForm) {
+            record = "?  F" + sub(rx, q1 + 2, q1 + 2) + "    ?";
+            rx.erase(static_cast<std::size_t>(q1 - 1), static_cast<std::size_t>(q3 - q1 + 1));
+        } else if (q1 > 0 && q2 == q1 + 9) {
+            record = sub(rx, q1, q2);
+            rx.erase(static_cast<std::size_t>(q1 - 1), static_cast<std::size_t>(q2 - q1 + 1));
+        } else {
+            // No whole record: a long buffer with stray "?" is cut short so it cannot clog.
+            if (rx.size() > 450 && q1 > 0 && q2 > 0) rx = rx.substr(9, 440);
+            return;
+        }
+        rs.TmcSeenThisPass = true;
+        if (rx.size() < 2500) env.hooks.TMC_Auswerten(record);
+    }
+}
+
+void dispatch(PassEnv& env, const std::string& sentence, bool& positionSentenceSeen) {
+    const std::string address = sub(sentence, 2, 6);
+    const std::string clock = env.window.caption("Uhrzeit");
+    if (address == "GPGGA") {
+        DecodeGGA(sentence, env.rs, clock);
+        positionSentenceSeen = true;
+    } else if (address == "GPVTG") {
+        DecodeVTG(sentence, env.rs);
+    } else if (address == "GPRMC") {
+        DecodeRMC(sentence, env.rs, clock);
+        positionSentenceSeen = true;
+    } else if (address == "GPGSV") {
+        DecodeGSV(sentence, env.rs);
+    }
+}
+
+// Where a pass goes on after its entry or its intake; the steps after it run in order.
+enum class Step { Intake, PositionCopy, LabelBlock, Instruments, Consume, Close, StaleMessage, Abort };
+
+// Intake, silence check, TMC records, framing, logging and decoding.
+Step intakeAndDecode(PassEnv& env, PassReport& report) {
+    ReceiverState& rs = env.rs;
+    rs.LinkPhase = 10;
+
+    env.events.serveEvents();
+    const auto waiting = env.comm1.inBufferCount();
+    std::string received;
+    if (waiting && *waiting >= 3) received = env.comm1.input().value_or("");
+    env.events.serveEvents();
+    rs.RxBuffer += received;
+
+    trimLog(env.window);
+
+    if (msSince(env.clock.tickCount(), rs.PrevSentenceAt) > 5000) {
+        switch (env.hooks.silenceLadder()) {
+            case SilenceOutcome::Continue: break;
+            case SilenceOutcome::DisplaysReset: return Step::Instruments;
+            case SilenceOutcome::PassEnds: return Step::Abort;
+        }
+    }
+
+    if (rs.RxBuffer.size() <= 50) return Step::Close;
+
+    report.decoded = true;
+    rs.GgaSeen = 0;
+    rs.SpeedSeen = 0;
+    if (rs.RxBuffer.size() > kRxCap) rs.RxBuffer.erase(0, rs.RxBuffer.size() - kRxCap);
+
+    if (rs.RxBuffer.find(kSirfBoundary) != std::string::npos) {
+        if (rs.PortNumber + 80 <= 255) rs.PortNumber = static_cast<std::uint8_t>(rs.PortNumber + 80);
+        env.hooks.linkFailure();
+        return Step::Abort;
+    }
+
+    cutTmcRecords(env);
+    if (rs.TmcSeenThisPass && env.comm1.portOpen()) env.hooks.tmcStationSwitching();
+
+    // A sentence runs from its "$GP" to just before the next "$GP" (without the CR LF in front
+    // of it), or to the character before an earlier "?". So it is framed only once the next
+    // one has begun to arrive.
+    const std::string& rx = rs.RxBuffer;
+    const int s = findFrom(rx, "$GP", 1);
+    int e = findFrom(rx, "$GP", s + 2) - 2;
+    const int q = findFrom(rx, '?', s + 2);
+    if (s < q && q < e) e = q - 1;
+    if (s <= 0 || e <= 0) return Step::Close;
+    report.sentence = rx.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s));
+    report.consumedLength = e;
+
+    const std::uint32_t now = env.clock.tickCount();
+    if (rs.NoticeShownAt == 0) {
+        env.window.setCaption("GPS_Daten", env.window.caption("GPS_Daten") + report.sentence + "\r\n");
+    } else if (env.window.timerInterval() == 500) {
+        // Data is back after a silence.
+        env.hooks.Hinweis(env.texts.message(9), 2);
+        rs.LastSentenceAt = now;
+    }
+    rs.PrevSentenceAt = rs.LastSentenceAt;
+    rs.LastSentenceAt = now;
+
+    bool positionSentenceSeen = false;
+    dispatch(env, report.sentence, positionSentenceSeen);
+
+    CountSatellitesShown(rs);
+    env.events.serveEvents();
+    env.hooks.clockLabel();
+    env.hooks.fixState();
+    if (!positionSentenceSeen) return Step::LabelBlock;
+    env.hooks.odometerStep();
+    return Step::PositionCopy;
+}
+
+}  // namespace
+
+PassReport NMEA_Auswertung(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+    PassReport report;
+    rs.resetPassValues();
+
+    Step from = Step::Intake;
+    if (!rs.AcquisitionRunning && rs.RedrawRequest != 0) {
+        // Redraw from the stored state while stopped.
+        rs.GgaSeen = 1;
+        rs.SpeedSeen = 1;
+        rs.GsvSeen = 1;
+        if (rs.Hdop == 0) rs.Hdop = 50;
+        if (rs.RedrawRequest == 1) {
+            env.hooks.refreshOdometerLabel();
+            from = Step::PositionCopy;
+        } else if (rs.RedrawRequest == 2) {
+            env.hooks.drawSpeedometer(rs.NeedleSpeed);
+            from = Step::Instruments;
+        } else {
+            from = Step::Consume;
+        }
+    } else if (rs.LinkPhase == 1) {
+        // The link set-up opened no port.
+        rs.LinkPhase = 0;
+        env.hooks.linkFailure();
+        return report;
+    } else if (rs.LinkPhase == 2 || rs.LinkPhase == 3) {
+        // A tick that arrived while the link set-up served events.
+        rs.LinkPhase = 0;
+        from = Step::StaleMessage;
+    }
+
+    if (from == Step::Intake) from = intakeAndDecode(env, report);
+    if (from == Step::Abort) return report;
+
+    if (from <= Step::PositionCopy) {
+        rs.PrevPosValid = 1;
+        rs.PrevLonText = rs.LonText;
+        rs.PrevLatText = rs.LatText;
+        env.hooks.positionText();
+    }
+    if (from <= Step::LabelBlock) {
+        env.hooks.labelBlock();
+        rs.NeedleSpeed = rs.Speed;
+        if (rs.SpeedSeen == 1) {
+            env.hooks.speedLabels();
+            rs.LabelsShown = 1;
+            env.hooks.drawSpeedometer(rs.NeedleSpeed);
+        }
+    }
+    if (from <= Step::Instruments) {
+        env.hooks.drawInstruments();
+        if (rs.RedrawRequest == 0 && SecondOfMinute(env.clock.timeOfDay()) == 10 && rs.Speed > 200)
+            env.hooks.MInfo_Click(6);
+        // No fix for too long while sentences still arrive.
+        if (rs.StaleCount > 180 && msSince(env.clock.tickCount(), rs.PrevSentenceAt) < 300000) {
+            env.window.setTimerEnabled(false);
+            env.hooks.Menu_Click(0);
+        }
+    }
+    if (from <= Step::Consume) {
+        rs.RxBuffer.erase(0, static_cast<std::size_t>(report.consumedLength));
+        rs.RedrawRequest = 0;
+        rs.Speed = static_cast<std::int16_t>(rs.NeedleSpeed);
+    }
+    if (from <= Step::Close) {
+        rs.LinkPhase = 0;
+        if (rs.AcquisitionRunning) return report;
+        // The last pass after Stop, or a redraw while stopped, releases the port.
+        if (env.comm1.portOpen()) {
+            if (rs.TmcSeenThisPass) env.comm1.output(kTmcStopCommand);
+            env.comm1.close();
+        }
+    }
+    if (rs.StaleCount >= 180) {
+        env.boxes.show(env.texts.message(112), env.texts.message(113), MsgIcon::Error);
+        rs.StaleCount = 0;
+    }
+    return report;
+}
+
+}  // namespace skyvane

@@ -1,0 +1,80 @@
+#pragma once
+// `NMEA_Auswertung`: one pass of the acquisition cycle. It takes the bytes waiting at the port
+// into `RxBuffer`, cuts out the FM receiver's records, frames at most one NMEA sentence,
+// dispatches it to its decoder and lets labels and instruments follow.
+#include <cstdint>
+#include <string>
+
+#include "app/seams/clock.h"
+#include "app/seams/window.h"
+#include "i18n/language_table.h"
+#include "link/serial_port.h"
+#include "nmea/receiver_state.h"
+
+namespace skyvane {
+
+// Where the silence ladder leaves the pass.
+enum class SilenceOutcome {
+    Continue,        // go on with the intake check
+    DisplaysReset,   // the speedometer was drawn with needle 0; continue with the instruments
+    PassEnds,        // a link failure ended the pass
+};
+
+// What a pass calls outside the decoding subsystem: the acquisition commands, and the Parts
+// of the program that follow the decoders. Unset calls do nothing.
+class PassHooks {
+public:
+    virtual ~PassHooks() = default;
+
+    // Acquisition commands.
+    virtual void Hinweis(const std::string& text, std::uint8_t category) { (void)text, (void)category; }
+    virtual void Menu_Click(int index) { (void)index; }
+    virtual void MInfo_Click(int index) { (void)index; }
+
+    // Silence and link failures.
+    virtual SilenceOutcome silenceLadder() { return SilenceOutcome::Continue; }
+    virtual void linkFailure() {}
+
+    // FM receiver.
+    virtual void TMC_Auswerten(const std::string& record) { (void)record; }
+    virtual void tmcStationSwitching() {}
+
+    // Derived values and labels.
+    virtual void clockLabel() {}
+    virtual void fixState() {}
+    virtual void odometerStep() {}
+    virtual void refreshOdometerLabel() {}
+    virtual void positionText() {}
+    virtual void labelBlock() {}
+    virtual void speedLabels() {}
+
+    // Instruments.
+    virtual void drawSpeedometer(int needleSpeed) { (void)needleSpeed; }
+    virtual void drawInstruments() {}
+};
+
+// Everything a pass works with.
+struct PassEnv {
+    ReceiverState& rs;
+    SerialPort& comm1;
+    WindowControls& window;
+    MessageBoxes& boxes;
+    Clock& clock;
+    EventPump& events;
+    const LanguageTable& texts;
+    PassHooks& hooks;
+};
+
+// What one pass did, for the tools and tests that watch it.
+struct PassReport {
+    std::string sentence;  // the framed sentence, empty when none
+    int consumedLength = 0;
+    bool decoded = false;  // it got as far as the decoding steps
+};
+
+PassReport NMEA_Auswertung(PassEnv& env);
+
+// The five bytes that tell the FM receiver to stop, sent when a pass closes the port.
+inline const std::string kTmcStopCommand = "\xFF\x53\x78\x78\x53";
+
+}  // namespace skyvane

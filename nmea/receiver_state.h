@@ -1,0 +1,105 @@
+#pragma once
+// `ReceiverState` and `SatelliteTable`: the one record through which the acquisition cycle,
+// the decoders, the labels and the instruments share data. Texts are Windows-1252 bytes.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace skyvane {
+
+struct SatelliteRow {
+    double Elevation = 0;
+    double Azimuth = 0;
+    double Snr = 0;
+    int InView = 0;
+    int SeenStamp = 0;
+};
+
+// Rows 1 to 36; other satellite numbers have no row.
+struct SatelliteTable {
+    static constexpr int First = 1;
+    static constexpr int Last = 36;
+    std::array<SatelliteRow, Last + 1> rows{};  // index 0 unused
+
+    static bool hasRow(long long prn) { return prn >= First && prn <= Last; }
+    SatelliteRow& operator[](int prn) { return rows[static_cast<std::size_t>(prn)]; }
+    const SatelliteRow& operator[](int prn) const { return rows[static_cast<std::size_t>(prn)]; }
+};
+
+struct ReceiverState {
+    // Acquisition control and cycle bookkeeping.
+    bool AcquisitionRunning = false;
+    bool Paused = false;
+    std::uint8_t RedrawRequest = 0;  // 1 labels and instruments, 2 instruments only
+    int LinkPhase = 0;               // 0 normal, 3 set-up, 1 opening, 2 searched, 4 TMC, 10 pass
+    std::uint8_t PortNumber = 0;
+    std::string RxBuffer;
+    std::string PendingNotices;
+    std::uint32_t NoticeShownAt = 0;
+    std::uint32_t LastSentenceAt = 0;
+    std::uint32_t PrevSentenceAt = 0;
+    int WatchCount = 0;
+    int StaleCount = 0;
+    int GgaSeen = 0;
+    int SpeedSeen = 0;
+    int GsvSeen = 0;
+    int LabelsShown = 0;
+    int LastDrawnSpeed = 0;
+    bool TmcSeenThisPass = false;
+
+    // Time (days as fractions).
+    std::string ClockText;
+    float UtcOffsetHours = 0;
+    double FixWaitStart = 0;
+    double CycleTime = 0;
+    double TimeToFix = 0;
+
+    // Position.
+    std::string LatText, LatHemisphere, LonText, LonHemisphere;
+    std::string PrevLatText, PrevLonText;
+    int PrevPosValid = 0;
+    double LatDeg = 0;
+    double LonDeg = 0;
+
+    // Fix, satellites and quality.
+    double FixQuality = 0;
+    std::string SatsInUse;
+    std::int16_t SatsInView = 0;
+    std::string SatsShown;  // a copy of SatsInUse before any GSV, else the count as text
+    double Hdop = 0;
+    std::string DgpsAge;
+
+    // Altitude, speed, course, distance.
+    double Altitude = 0;
+    std::string AltitudeUnit;
+    float GeoidSeparation = 0;
+    std::string GeoidUnit;
+    double AltitudeSmoothed = 0;
+    std::int16_t Speed = 0;
+    double VtgSpeedKmh = 0;
+    float Course = 0;
+    double SpeedMax = 0;
+    double SpeedMean = 0;
+    int SpeedSamples = 0;
+    double Odometer = 0;
+
+    // Values of one pass, created empty at its start.
+    std::string DgpsStation;
+    std::uint32_t ReceptionColour = 0;  // red + 256 * green + 65536 * blue
+    int NeedleSpeed = 0;
+
+    SatelliteTable Satellites;
+
+    // Program start: everything empty, zero or false.
+    void resetForProgramStart() { *this = ReceiverState{}; }
+    // The link was opened (also at the end of a failed set-up).
+    void resetForLinkOpened(std::uint32_t nowMs);
+    // The user pressed Start (before the set-up begins).
+    void resetForStart();
+    // The seventh silent tick: the fix is gone.
+    void resetForSilence();
+    // The start of every decoding pass.
+    void resetPassValues();
+};
+
+}  // namespace skyvane

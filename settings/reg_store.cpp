@@ -1,0 +1,646 @@
+#include "settings/reg_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skyvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Unicode code points of the Windows-1252 bytes 0x80..0x9F; 0 where the code page has none.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+bool undefinedByte(unsigned char b) { return b >= 0x80 && b <= 0x9F && HighControls[b - 0x80] == 0; }
+
+// A byte the file cannot show as a character of its own.
+bool needsEscape(unsigned char b) { return b < 0x20 || b == 0x7F || undefinedByte(b); }
+
+char upperByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A: return static_cast<char>(0x8A);  // š
+        case 0x9C: return static_cast<char>(0x8C);  // œ
+        case 0x9E: return static_cast<char>(0x8E);  // ž
+        case 0xFF: return static_cast<char>(0x9F);  // ÿ
+        default: return c;
+    }
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// One byte of program text as the file shows it, outside of any escaping.
+void appendCharacter(std::string& out, unsigned char b) {
+    if (b < 0x80) out += static_cast<char>(b);
+    else if (b < 0xA0) appendUtf8(out, HighControls[b - 0x80]);
+    else appendUtf8(out, b);
+}
+
+void appendQuoted(std::string& out, std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    out += '"';
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (needsEscape(b)) {
+            out += "\\x";
+            out += Hex[b >> 4];
+            out += Hex[b & 0x0F];
+        } else {
+            appendCharacter(out, b);
+        }
+    }
+    out += '"';
+}
+
+// The Windows-1252 byte for a code point; '?' when the code page has none, as the system's
+// own conversion to the ANSI code page does.
+char byteFor(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    // C1 code points stand for the undefined bytes, as the system maps them.
+    if (cp >= 0x80 && cp <= 0x9F && undefinedByte(static_cast<unsigned char>(cp))) {
+        return static_cast<char>(cp);
+    }
+    for (std::size_t i = 0; i < HighControls.size(); ++i) {
+        if (HighControls[i] != 0 && HighControls[i] == cp) return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+// Reads one character of file text at i and returns its program byte. A byte that does not
+// start valid UTF-8 stands for itself, so a file saved by a Windows-1252 editor still reads.
+char takeCharacter(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) {
+        ++i;
+        return static_cast<char>(lead);
+    }
+    int length = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07;
+    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= s.size();
+    for (int k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        valid = (next & 0xC0) == 0x80;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (valid) {
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        valid = !(length == 3 && cp < 0x800) && !(length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
+                !(cp >= 0xD800 && cp <= 0xDFFF);
+    }
+    if (!valid) {
+        ++i;
+        return static_cast<char>(lead);
+    }
+    i += static_cast<std::size_t>(length);
+    return byteFor(cp);
+}
+
+std::string decodeText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) out += takeCharacter(s, i);
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && foldCase(s.substr(0, prefix.size())) == foldCase(prefix);
+}
+
+// A quoted text starting at s[i] == '"'; i ends just past the closing quote. nullopt when the
+// quote is not closed or an escape is unknown (a truncated or damaged line).
+std::optional<std::string> takeQuoted(std::string_view s, std::size_t& i) {
+    if (i >= s.size() || s[i] != '"') return std::nullopt;
+    ++i;
+    std::string out;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '"') {
+            ++i;
+            return out;
+        }
+        if (c != '\\') {
+            out += takeCharacter(s, i);
+            continue;
+        }
+        if (i + 1 >= s.size()) return std::nullopt;
+        const char e = s[i + 1];
+        if (e == '\\' || e == '"') {
+            out += e;
+            i += 2;
+        } else if (e == 'x' && i + 3 < s.size() && hexDigit(s[i + 2]) >= 0 && hexDigit(s[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigit(s[i + 2]) * 16 + hexDigit(s[i + 3]));
+            i += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> parseHex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    std::uint32_t n = 0;
+    for (const char c : digits) {
+        const int d = hexDigit(c);
+        if (d < 0) return std::nullopt;
+        n = n * 16 + static_cast<std::uint32_t>(d);
+    }
+    return n;
+}
+
+// "hex:..." is REG_BINARY, "hex(N):..." is type N (hexadecimal).
+std::optional<std::uint32_t> rawType(std::string_view rhs) {
+    if (!startsWithNoCase(rhs, "hex")) return std::nullopt;
+    rhs.remove_prefix(3);
+    if (!rhs.empty() && rhs.front() == ':') return 3;
+    if (rhs.empty() || rhs.front() != '(') return std::nullopt;
+    const auto close = rhs.find(')');
+    if (close == std::string_view::npos || close + 1 >= rhs.size() || rhs[close + 1] != ':') {
+        return std::nullopt;
+    }
+    return parseHex(rhs.substr(1, close - 1));
+}
+
+std::int64_t nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Creates a missing folder and its missing parents, private to the user as the store is.
+bool makeFolders(const fs::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
+    const fs::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !makeFolders(parent)) return false;
+    if (::mkdir(folder.c_str(), 0700) == 0) return true;
+    return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, so that a late write error reported by close is seen.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Keeps two programs from interleaving their read-change-save steps on one folder. Best
+// effort: where the file system has no such locks, saving still works, only unguarded.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_.get() >= 0) {
+            while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+
+private:
+    FileDescriptor fd_;
+};
+
+// A store file bigger than this is not a store file; only its beginning is read.
+constexpr std::size_t MaxFileBytes = 16u << 20;
+
+}  // namespace
+
+std::string foldCase(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = upperByte(c);
+    return out;
+}
+
+bool RegTree::validPath(std::string_view keyPath) {
+    if (keyPath.empty()) return true;
+    std::size_t levelLength = 0;
+    for (const char c : keyPath) {
+        if (c == '\\') {
+            if (levelLength == 0) return false;
+            levelLength = 0;
+            continue;
+        }
+        if (needsEscape(static_cast<unsigned char>(c))) return false;
+        ++levelLength;
+    }
+    return levelLength > 0;
+}
+
+bool RegTree::hasKey(std::string_view keyPath) const {
+    if (keyPath.empty()) return true;
+    return validPath(keyPath) && keys_.contains(foldCase(keyPath));
+}
+
+const RegValue* RegTree::find(std::string_view keyPath, std::string_view valueName) const {
+    if (!validPath(keyPath)) return nullptr;
+    const auto key = keys_.find(foldCase(keyPath));
+    if (key == keys_.end()) return nullptr;
+    const std::string folded = foldCase(valueName);
+    for (const NamedValue& v : key->second.values) {
+        if (foldCase(v.name) == folded) return &v.value;
+    }
+    return nullptr;
+}
+
+RegTree::Key* RegTree::createKeyChain(std::string_view keyPath) {
+    if (!validPath(keyPath)) return nullptr;
+    if (keyPath.empty()) return &keys_.try_emplace(std::string(), Key{}).first->second;
+    Key* key = nullptr;
+    std::size_t start = 0;
+    while (start <= keyPath.size()) {
+        std::size_t end = keyPath.find('\\', start);
+        if (end == std::string_view::npos) end = keyPath.size();
+        const std::string_view prefix = keyPath.substr(0, end);
+        auto [it, created] = keys_.try_emplace(foldCase(prefix), Key{});
+        if (created) {
+            // A new level keeps the spelling of its existing parents.
+            it->second.path = key == nullptr ? std::string(prefix)
+                                             : key->path + '\\' + std::string(keyPath.substr(start, end - start));
+        }
+        key = &it->second;
+        start = end + 1;
+    }
+    return key;
+}
+
+bool RegTree::createKey(std::string_view keyPath) { return createKeyChain(keyPath) != nullptr; }
+
+bool RegTree::setValue(std::string_view keyPath, std::string_view valueName, RegValue value) {
+    Key* key = createKeyChain(keyPath);
+    if (key == nullptr) return false;
+    const std::string folded = foldCase(valueName);
+    for (NamedValue& v : key->values) {
+        if (foldCase(v.name) == folded) {
+            v.value = std::move(value);
+            return true;
+        }
+    }
+    key->values.push_back({std::string(valueName), std::move(value)});
+    return true;
+}
+
+bool RegTree::deleteKey(std::string_view keyPath) {
+    if (keyPath.empty() || !validPath(keyPath)) return false;
+    const std::string folded = foldCase(keyPath);
+    const auto key = keys_.find(folded);
+    if (key == keys_.end()) return false;
+    const std::string childPrefix = folded + '\\';
+    const auto next = keys_.lower_bound(childPrefix);
+    if (next != keys_.end() && next->first.starts_with(childPrefix)) return false;
+    keys_.erase(key);
+    return true;
+}
+
+std::string RegTree::serialize(std::string_view rootName) const {
+    std::string out =
+        "; Skyvane settings, saved by the program at every change. UTF-8; \\xHH stands for a byte\n"
+        "; that has no character of its own.\n";
+    for (const auto& [folded, key] : keys_) {
+        out += "\n[";
+        out += rootName;
+        if (!key.path.empty()) {
+            out += '\\';
+            for (const char c : key.path) appendCharacter(out, static_cast<unsigned char>(c));
+        }
+        out += "]\n";
+        for (const NamedValue& v : key.values) {
+            if (v.name.empty()) out += '@';
+            else appendQuoted(out, v.name);
+            out += '=';
+            if (v.value.type == REG_SZ) {
+                appendQuoted(out, v.value.text);
+            } else if (v.value.type == REG_DWORD) {
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "dword:%08x", static_cast<unsigned>(v.value.number));
+                out += digits;
+            } else {
+                out += v.value.raw;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+RegTree::ParseResult RegTree::parse(std::string_view text, std::string_view rootName) {
+    ParseResult result;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::string foldedRoot = foldCase(rootName);
+    Key* current = nullptr;
+    bool inKey = false;  // false before the first header and after a header we cannot read
+
+    std::size_t lineStart = 0;
+    auto nextLine = [&]() -> std::optional<std::string_view> {
+        if (lineStart >= text.size()) return std::nullopt;
+        std::size_t end = text.find('\n', lineStart);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    };
+
+    while (const auto rawLine = nextLine()) {
+        const std::string_view line = trimmed(*rawLine);
+        if (line.empty() || line.front() == ';' || line == "REGEDIT4" ||
+            line == "Windows Registry Editor Version 5.00") {
+            continue;
+        }
+
+        if (line.front() == '[') {
+            inKey = false;
+            current = nullptr;
+            const std::size_t close = line.rfind(']');
+            if (close == std::string_view::npos || close + 1 != line.size()) {
+                ++result.damagedLines;
+                continue;
+            }
+            const std::string fullPath = decodeText(line.substr(1, close - 1));
+            const std::size_t split = fullPath.find('\\');
+            const std::string_view root = std::string_view(fullPath).substr(0, split);
+            const std::string_view path =
+                split == std::string::npos ? std::string_view() : std::string_view(fullPath).substr(split + 1);
+            if (foldCase(root) != foldedRoot || (split != std::string::npos && path.empty()) ||
+                (current = result.tree.createKeyChain(path)) == nullptr) {
+                ++result.damagedLines;
+                continue;
+            }
+            inKey = true;
+            continue;
+        }
+
+        std::size_t i = 0;
+        std::optional<std::string> name;
+        if (line.front() == '@') {
+            name = std::string();
+            i = 1;
+        } else {
+            name = takeQuoted(line, i);
+        }
+        while (i < line.size() && blank(line[i])) ++i;
+        if (!inKey || !name || i >= line.size() || line[i] != '=') {
+            ++result.damagedLines;
+            continue;
+        }
+        const std::string_view rhs = trimmed(line.substr(i + 1));
+
+        std::optional<RegValue> value;
+        if (!rhs.empty() && rhs.front() == '"') {
+            std::size_t j = 0;
+            if (auto data = takeQuoted(rhs, j); data && j == rhs.size()) value = RegValue::sz(*data);
+        } else if (startsWithNoCase(rhs, "dword:")) {
+            // Exactly eight digits, as the store writes them, so that a line cut short reads
+            // as damaged rather than as a smaller number.
+            const std::string_view digits = rhs.substr(6);
+            if (const auto n = parseHex(digits); n && digits.size() == 8) value = RegValue::dword(*n);
+        } else if (const auto type = rawType(rhs)) {
+            // Long binary values go on over lines ending with a backslash.
+            std::string raw(rhs);
+            while (!raw.empty() && raw.back() == '\\') {
+                raw.pop_back();
+                const auto more = nextLine();
+                if (!more) break;
+                raw += trimmed(*more);
+            }
+            value = RegValue{*type, {}, 0, std::move(raw)};
+        }
+        if (!value) {
+            ++result.damagedLines;
+            continue;
+        }
+        const std::string folded = foldCase(*name);
+        bool replaced = false;
+        for (NamedValue& v : current->values) {
+            if (foldCase(v.name) == folded) {
+                v.value = std::move(*value);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) current->values.push_back({std::move(*name), std::move(*value)});
+    }
+    return result;
+}
+
+RegFile::RegFile(std::filesystem::path folder, std::string rootName, bool writable)
+    : folder_(std::move(folder)), rootName_(std::move(rootName)), writable_(writable) {}
+
+const RegTree& RegFile::tree() {
+    if (batchTree_) return *batchTree_;
+    refresh();
+    return tree_;
+}
+
+void RegFile::refresh() {
+    auto forget = [this](Presence presence) {
+        tree_ = RegTree();
+        presence_ = presence;
+        stamp_.reset();
+        damagedLines_ = 0;
+    };
+    if (folder_.empty()) return forget(Presence::Missing);
+
+    struct stat st {};
+    if (::stat(path().c_str(), &st) != 0) {
+        return forget(errno == ENOENT || errno == ENOTDIR ? Presence::Missing : Presence::Unreadable);
+    }
+    const Stamp seen{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    if (stamp_ && *stamp_ == seen) return;
+
+    // Non-blocking, so that a pipe or device put in the store's place cannot hang the program.
+    FileDescriptor fd(::open(path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return forget(Presence::Unreadable);
+    }
+    std::string text;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    text.resize(std::min(size, MaxFileBytes));
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return forget(Presence::Unreadable);
+        if (n == 0) break;  // shrank while we read: take what is there
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+
+    auto parsed = RegTree::parse(text, rootName_);
+    tree_ = std::move(parsed.tree);
+    damagedLines_ = parsed.damagedLines + (size > MaxFileBytes ? 1 : 0);
+    presence_ = Presence::Loaded;
+    stamp_ = Stamp{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+bool RegFile::update(const Change& change) {
+    if (!writable_ || folder_.empty()) return false;
+
+    if (batchDepth_ > 0) {
+        if (!batchTree_) {
+            refresh();
+            if (presence_ == Presence::Unreadable) return false;
+        }
+        RegTree next = batchTree_ ? *batchTree_ : tree_;
+        if (!change(next)) return false;
+        if (next != (batchTree_ ? *batchTree_ : tree_)) {
+            batchTree_ = std::move(next);
+            batchChanges_.push_back(change);
+        }
+        return true;
+    }
+
+    // Try the change first, so that a refused or empty change creates no folder.
+    refresh();
+    if (presence_ == Presence::Unreadable) return false;
+    RegTree next = tree_;
+    if (!change(next)) return false;
+    if (next == tree_) return true;
+    return applyAndSave({change});
+}
+
+bool RegFile::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return true;
+    const std::vector<Change> changes = std::move(batchChanges_);
+    batchChanges_.clear();
+    batchTree_.reset();
+    return changes.empty() || applyAndSave(changes);
+}
+
+bool RegFile::applyAndSave(const std::vector<Change>& changes) {
+    if (!makeFolders(folder_)) return false;
+    const FolderLock lock(folder_);
+    // Another program may have saved since we looked; change what is on disk now.
+    refresh();
+    if (presence_ == Presence::Unreadable) return false;
+    RegTree next = tree_;
+    bool accepted = false;
+    for (const Change& change : changes) accepted = change(next) || accepted;
+    if (!accepted) return false;
+    if (next == tree_) return true;
+    return save(next);
+}
+
+bool RegFile::save(const RegTree& next) {
+    // A store kept elsewhere through a symbolic link stays there.
+    std::error_code ec;
+    fs::path target = path();
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const fs::path dir = target.parent_path();
+
+    std::string tempName = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    FileDescriptor fd(::mkstemp(tempName.data()));
+    if (fd.get() < 0) return false;
+    auto discard = [&tempName]() {
+        ::unlink(tempName.c_str());
+        return false;
+    };
+    const std::string text = next.serialize(rootName_);
+    if (::fchmod(fd.get(), 0600) != 0 || !writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        return discard();
+    }
+
+    // Lines we could not read are dropped by this save; the file that held them is kept
+    // beside the store, so a hand edit that went wrong can still be recovered.
+    if (damagedLines_ > 0 && presence_ == Presence::Loaded) {
+        const fs::path kept = fs::path(target).concat(".damaged");
+        ::unlink(kept.c_str());
+        if (::link(target.c_str(), kept.c_str()) != 0 &&
+            !fs::copy_file(target, kept, fs::copy_options::overwrite_existing, ec)) {
+            return discard();
+        }
+    }
+
+    if (::rename(tempName.c_str(), target.c_str()) != 0) return discard();
+    // Makes the rename itself durable; the new file is complete either way.
+    if (const FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd.get() >= 0) {
+        ::fsync(dirFd.get());
+    }
+
+    tree_ = next;
+    presence_ = Presence::Loaded;
+    damagedLines_ = 0;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        stamp_ = Stamp{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    } else {
+        stamp_.reset();
+    }
+    return true;
+}
+
+}  // namespace skyvane

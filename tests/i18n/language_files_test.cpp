@@ -1,0 +1,398 @@
+// The shipped language files: every row the program reads is there in both languages, carries
+// the placeholders its caller fills, keeps the blanks its caller relies on, and the files are
+// Windows-1252 text with CR LF line ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "i18n/ini_file.h"
+
+namespace {
+
+using skyvane::GetIniText;
+
+const std::string kLanguageDir = std::string(SKYVANE_SOURCE_DIR) + "/i18n/languages/";
+
+struct ShippedFile {
+    const char* name;
+    const char* language;  // the [General] Language value
+};
+
+const std::vector<ShippedFile> kFiles = {
+    {"German.lng", "German"},
+    {"English.lng", "English"},
+};
+
+std::string pathOf(const ShippedFile& f) { return kLanguageDir + f.name; }
+
+// A value no file holds, so a missing key can be told from an empty one.
+const std::string kMissing = "\x01missing\x01";
+
+std::string lookup(const ShippedFile& f, const std::string& section, int row) {
+    return GetIniText(pathOf(f), section, std::to_string(row), kMissing);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> rows;
+    for (int r = first; r <= last; ++r) rows.push_back(r);
+    return rows;
+}
+
+std::vector<int> joined(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> rows;
+    for (const auto& p : parts) rows.insert(rows.end(), p.begin(), p.end());
+    return rows;
+}
+
+// The rows the program reads, and nothing else.
+const std::map<std::string, std::vector<int>> kRequiredRows = {
+    {"Menu_Caption",
+     {0, 1, 2, 3, 6, 13, 15, 16, 101, 102, 164, 165, 171, 174, 176, 178, 179, 192, 193, 194, 195}},
+    {"Text", joined({{2}, range(8, 12), {14, 16, 18, 22, 23}, range(30, 33), range(36, 40),
+                     {42, 43}, range(45, 48), {50, 51}, range(53, 55), range(70, 72), {95, 96}})},
+    {"Messages", joined({{0}, range(6, 9), {27, 36, 37}, range(103, 110), {112, 113, 116, 117},
+                         range(134, 136), {138}, range(169, 200)})},
+    {"Speak_Messages", {}},
+    {"Buttons", {4}},
+};
+
+// Placeholders each row carries; every other row carries none.
+struct PlaceholderCase {
+    const char* legend;
+    const char* section;
+    int row;
+    std::set<std::string> placeholders;
+};
+
+const std::vector<PlaceholderCase> kPlaceholderCases = {
+    {"profile: max, min, mean altitude", "Text", 10, {"#1", "#2", "#3"}},
+    {"time-to-fix: time since fix, time to fix", "Text", 33, {"#1", "#2"}},
+    {"waiting without satellites", "Text", 36, {"#1"}},
+    {"waiting for a fix", "Text", 37, {"#1"}},
+    {"satellites: received, in view, used", "Text", 40, {"#1", "#2", "#3"}},
+    {"DGPS correction age", "Text", 51, {"#1"}},
+    {"KML description: speed, altitude, date, time", "Text", 95, {"#1", "#2", "#3", "#4"}},
+    {"port that could not be opened", "Messages", 110, {"#1"}},
+    {"TMC search: frequency, round, slot", "Messages", 134, {"#1", "#2", "#3"}},
+    {"RDS heading while waiting", "Messages", 135, {"#1", "#2", "#3", "#4"}},
+    {"RDS heading while receiving", "Messages", 136, {"#1", "#2", "#3", "#4"}},
+};
+
+std::set<std::string> expectedPlaceholders(const std::string& section, int row) {
+    for (const auto& c : kPlaceholderCases)
+        if (section == c.section && row == c.row) return c.placeholders;
+    return {};
+}
+
+// Every "#" followed by a digit, with how often it occurs.
+std::map<std::string, int> placeholdersIn(const std::string& value) {
+    std::map<std::string, int> found;
+    for (std::size_t i = 0; i + 1 < value.size(); ++i)
+        if (value[i] == '#' && std::isdigit(static_cast<unsigned char>(value[i + 1])))
+            ++found[value.substr(i, 2)];
+    return found;
+}
+
+// Sections and keys as they stand in the file, in order, for checks on the raw layout.
+struct RawKey {
+    std::string section;
+    std::string key;
+};
+
+std::vector<RawKey> rawKeys(const std::string& bytes, std::set<std::string>* sections) {
+    std::vector<RawKey> keys;
+    std::string section;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 2;
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            sections->insert(section);
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) keys.push_back({section, line.substr(0, eq)});
+    }
+    return keys;
+}
+
+TEST(LanguageFiles, EveryRowTheProgramReadsIsPresentAndNotEmpty) {
+    for (const auto& f : kFiles) {
+        for (const auto& [section, rows] : kRequiredRows) {
+            for (int row : rows) {
+                const std::string v = lookup(f, section, row);
+                EXPECT_NE(v, kMissing) << f.name << " [" << section << "] " << row << " missing";
+                EXPECT_FALSE(v.empty()) << f.name << " [" << section << "] " << row << " empty";
+            }
+        }
+    }
+}
+
+TEST(LanguageFiles, HoldExactlyTheRowsTheProgramReadsWithPlainDecimalKeys) {
+    for (const auto& f : kFiles) {
+        std::set<std::string> sections;
+        const auto keys = rawKeys(readBytes(pathOf(f)), &sections);
+        for (const char* s : {"General", "Menu_Caption", "Text", "Messages", "Speak_Messages",
+                              "Buttons"})
+            EXPECT_TRUE(sections.count(s)) << f.name << " lacks [" << s << "]";
+
+        std::map<std::string, std::vector<std::string>> seen;
+        for (const auto& k : keys) {
+            if (k.section == "General") continue;
+            seen[k.section].push_back(k.key);
+            // The program looks rows up as "5", never "05" or " 5".
+            const bool decimal = !k.key.empty() &&
+                                 std::all_of(k.key.begin(), k.key.end(), [](char c) {
+                                     return c >= '0' && c <= '9';
+                                 }) &&
+                                 (k.key == "0" || k.key.front() != '0');
+            EXPECT_TRUE(decimal) << f.name << " [" << k.section << "] key '" << k.key << "'";
+        }
+        for (const auto& [section, rows] : kRequiredRows) {
+            std::vector<std::string> want;
+            for (int r : rows) want.push_back(std::to_string(r));
+            std::vector<std::string> got = seen[section];
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            // Equal lists also rule out a key written twice, of which only the first would count.
+            EXPECT_EQ(got, want) << f.name << " [" << section << "]";
+        }
+    }
+}
+
+TEST(LanguageFiles, GeneralSectionNamesTheLanguageAndStatus) {
+    for (const auto& f : kFiles) {
+        EXPECT_EQ(GetIniText(pathOf(f), "General", "Language", kMissing), f.language) << f.name;
+        EXPECT_EQ(GetIniText(pathOf(f), "General", "Status", kMissing), "1") << f.name;
+    }
+}
+
+TEST(LanguageFiles, EachRowCarriesExactlyThePlaceholdersItsCallerFills) {
+    for (const auto& f : kFiles) {
+        for (const auto& [section, rows] : kRequiredRows) {
+            for (int row : rows) {
+                const auto found = placeholdersIn(lookup(f, section, row));
+                std::set<std::string> names;
+                for (const auto& [name, count] : found) {
+                    names.insert(name);
+                    // Only the first occurrence of a placeholder is ever filled.
+                    EXPECT_EQ(count, 1) << f.name << " [" << section << "] " << row << " "
+                                        << name << " occurs " << count << " times";
+                }
+                EXPECT_EQ(names, expectedPlaceholders(section, row))
+                    << f.name << " [" << section << "] " << row;
+            }
+        }
+    }
+}
+
+TEST(LanguageFiles, PlaceholderCasesHoldInBothFiles) {
+    for (const auto& c : kPlaceholderCases) {
+        std::set<std::string> perFile[2];
+        for (std::size_t i = 0; i < kFiles.size(); ++i)
+            for (const auto& [name, count] : placeholdersIn(lookup(kFiles[i], c.section, c.row)))
+                perFile[i].insert(name);
+        EXPECT_EQ(perFile[0], c.placeholders) << c.legend << " in " << kFiles[0].name;
+        EXPECT_EQ(perFile[0], perFile[1]) << c.legend << ": the files differ";
+    }
+}
+
+TEST(LanguageFiles, BothFilesUseTheSamePlaceholdersInEveryRow) {
+    for (const auto& [section, rows] : kRequiredRows) {
+        for (int row : rows) {
+            EXPECT_EQ(placeholdersIn(lookup(kFiles[0], section, row)),
+                      placeholdersIn(lookup(kFiles[1], section, row)))
+                << "[" << section << "] " << row;
+        }
+    }
+}
+
+// Texts that are glued to a value or to a fixed text without a separator of their own.
+struct EdgeCase {
+    const char* legend;
+    int row;  // in [Text]
+    bool blankFirst;
+    bool blankLast;
+};
+
+const std::vector<EdgeCase> kEdgeCases = {
+    {"poor rating follows the HDOP number", 45, true, false},
+    {"good rating follows the HDOP number", 46, true, false},
+    {"fair rating follows the HDOP number", 47, true, false},
+    {"no-reception rating follows the HDOP number", 48, true, false},
+    {"altitude prefix is followed directly by the number", 50, false, true},
+    {"DGPS station prefix is followed directly by the station", 53, false, true},
+    {"DGPS-lost text is followed directly by the time", 54, false, true},
+    {"search notice is appended to the window caption", 70, true, false},
+    {"SiRF notice is appended to the window caption", 71, true, false},
+};
+
+TEST(LanguageFiles, GluedTextsKeepTheirBlanks) {
+    for (const auto& f : kFiles) {
+        for (const auto& c : kEdgeCases) {
+            const std::string v = lookup(f, "Text", c.row);
+            ASSERT_GE(v.size(), 2u) << f.name << " Text " << c.row;
+            EXPECT_EQ(v.front() == ' ', c.blankFirst) << f.name << ": " << c.legend;
+            EXPECT_EQ(v.back() == ' ', c.blankLast) << f.name << ": " << c.legend;
+            // A blank inside the quotes must not be doubled by one outside them.
+            EXPECT_NE(v.substr(0, 2), "  ") << f.name << ": " << c.legend;
+        }
+    }
+}
+
+TEST(LanguageFiles, CaptionSuffixesHoldNoPortMarker) {
+    // The caption logic cuts the caption at "COM" to replace the port suffix.
+    for (const auto& f : kFiles) {
+        for (int row : {70, 71}) {
+            std::string v = lookup(f, "Text", row);
+            std::transform(v.begin(), v.end(), v.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            EXPECT_EQ(v.find("COM"), std::string::npos) << f.name << " Text " << row;
+        }
+    }
+}
+
+TEST(LanguageFiles, MenuSeparatorsAndStateCaptions) {
+    for (const auto& f : kFiles) {
+        for (int row : kRequiredRows.at("Menu_Caption")) {
+            const std::string v = lookup(f, "Menu_Caption", row);
+            const bool separator = row == 174 || row == 178;
+            EXPECT_EQ(v == "-", separator) << f.name << " Menu_Caption " << row;
+            // A line break marker stays literal in a menu caption.
+            EXPECT_EQ(v.find('\xB5'), std::string::npos) << f.name << " Menu_Caption " << row;
+        }
+        // Item 0 is told to be Stop by its caption differing from the Start caption.
+        EXPECT_NE(lookup(f, "Menu_Caption", 0), lookup(f, "Menu_Caption", 2)) << f.name;
+        EXPECT_NE(lookup(f, "Menu_Caption", 1), lookup(f, "Menu_Caption", 3)) << f.name;
+    }
+}
+
+// The accelerator letter of a caption ("&&" is a literal ampersand), or 0 when it has none.
+char acceleratorOf(const std::string& caption, int* markers) {
+    char letter = 0;
+    *markers = 0;
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        ++*markers;
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+    }
+    return letter;
+}
+
+struct MenuGroup {
+    const char* legend;
+    std::vector<int> rows;  // captions shown side by side
+};
+
+const std::vector<MenuGroup> kMenuGroups = {
+    {"menu bar while stopped", {0, 1, 13, 15, 16}},
+    {"menu bar while running", {2, 1, 13, 15, 16}},
+    {"menu bar while paused", {2, 3, 13, 15, 16}},
+    {"surface menu", {101, 102}},
+    {"extras menu", {164, 165}},
+    {"info menu", {171, 176, 179}},
+    {"label format menu", {192, 193, 194, 195}},
+};
+
+TEST(LanguageFiles, MenuAcceleratorsAreSingleAndDistinctAmongSiblings) {
+    for (const auto& f : kFiles) {
+        for (const auto& g : kMenuGroups) {
+            std::set<char> letters;
+            for (int row : g.rows) {
+                int markers = 0;
+                const char letter = acceleratorOf(lookup(f, "Menu_Caption", row), &markers);
+                EXPECT_EQ(markers, 1) << f.name << " " << g.legend << ", row " << row;
+                EXPECT_TRUE(letters.insert(letter).second)
+                    << f.name << " " << g.legend << ": '" << letter << "' used twice";
+            }
+        }
+    }
+}
+
+TEST(LanguageFiles, ProgrammeTypeNamesAreDistinct) {
+    for (const auto& f : kFiles) {
+        std::set<std::string> names;
+        for (int pty = 0; pty <= 31; ++pty)
+            EXPECT_TRUE(names.insert(lookup(f, "Messages", 169 + pty)).second)
+                << f.name << " PTY " << pty;
+    }
+}
+
+TEST(LanguageFiles, MessageBoxTitlesAreShortSingleLines) {
+    for (const auto& f : kFiles) {
+        for (int row : {103, 105, 107, 109, 112, 116}) {
+            const std::string v = lookup(f, "Messages", row);
+            EXPECT_LE(v.size(), 40u) << f.name << " Messages " << row;
+            EXPECT_EQ(v.find('\xB5'), std::string::npos) << f.name << " Messages " << row;
+        }
+    }
+}
+
+TEST(LanguageFiles, ValuesFitTheReaderLimit) {
+    for (const auto& f : kFiles) {
+        std::set<std::string> sections;
+        const std::string bytes = readBytes(pathOf(f));
+        for (const auto& k : rawKeys(bytes, &sections)) {
+            const std::string v = GetIniText(pathOf(f), k.section, k.key, kMissing);
+            EXPECT_LT(v.size(), skyvane::IniValueLimit) << f.name << " [" << k.section << "] "
+                                                        << k.key;
+        }
+    }
+}
+
+TEST(LanguageFiles, AreWindows1252WithCrLfLineEnds) {
+    for (const auto& f : kFiles) {
+        const std::string bytes = readBytes(pathOf(f));
+        ASSERT_FALSE(bytes.empty()) << f.name;
+        EXPECT_FALSE(bytes.starts_with("\xEF\xBB\xBF")) << f.name << " starts with a UTF-8 mark";
+        EXPECT_TRUE(bytes.ends_with("\r\n")) << f.name << " does not end with CR LF";
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+            const auto prev = i > 0 ? static_cast<unsigned char>(bytes[i - 1]) : 0;
+            if (b == '\r') {
+                EXPECT_EQ(next, '\n') << f.name << ": lone CR at byte " << i;
+            } else if (b == '\n') {
+                EXPECT_EQ(prev, '\r') << f.name << ": LF without CR at byte " << i;
+            } else {
+                EXPECT_GE(b, 0x20) << f.name << ": control byte at " << i;
+            }
+            // Bytes the code page leaves undefined.
+            EXPECT_TRUE(b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+                << f.name << ": undefined byte at " << i;
+            // "ä" written as UTF-8 would show as two characters.
+            EXPECT_FALSE((b == 0xC2 || b == 0xC3) && next >= 0x80 && next <= 0xBF)
+                << f.name << ": UTF-8 sequence at byte " << i;
+        }
+    }
+}
+
+TEST(LanguageFiles, GermanTextsUseSingleByteUmlauts) {
+    const std::string bytes = readBytes(kLanguageDir + "German.lng");
+    const std::string umlauts = "\xE4\xF6\xFC\xDF\xC4\xD6\xDC";
+    EXPECT_NE(bytes.find_first_of(umlauts), std::string::npos);
+    // The hemisphere "south" reads as it is spelt, not transliterated.
+    EXPECT_EQ(GetIniText(kLanguageDir + "German.lng", "Text", "14", kMissing), "S\xFC" "d");
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "nmea/values.h"
+#include "pass_fixture.h"
+
+using namespace skyvane;
+using skyvane::test::PassFixture;
+
+namespace {
+const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48";
+}  // namespace
+
+TEST(PassFraming, Table) {
+    struct Case {
+        const char* legend;
+        std::string buffer;
+        std::string sentence;
+        std::string left;
+    } cases[] = {
+        {"one whole sentence without the next frames nothing", kGga + "\r\n", "", kGga + "\r\n"},
+        {"CR LF before the next $GP", kGga + "\r\n$GPVTG,", kGga, "\n$GPVTG,"},
+        {"LF alone loses the last checksum digit", kGga + "\n$GPVTG,", kGga.substr(0, kGga.size() - 1), "\n$GPVTG,"},
+        {"? after CR LF ends the sentence with its CR", kGga + "\r\n?xxxx$GPVTG,", kGga + "\r", "?xxxx$GPVTG,"},
+        {"? alone frames nothing", kGga + "\r\n?xxxxxxxxxxxxxxxxxxxxx", "", kGga + "\r\n?xxxxxxxxxxxxxxxxxxxxx"},
+        {"garbage in front is consumed with the sentence", "noise!!" + kGga + "\r\n$GP", kGga, "\n$GP"},
+        {"other talkers are not framed", "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n$GN", "",
+         "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n$GN"},
+    };
+    for (const auto& c : cases) {
+        PassFixture f;
+        f.rs.RxBuffer = c.buffer;
+        const PassReport r = f.pass();
+        EXPECT_EQ(r.sentence, c.sentence) << c.legend;
+        EXPECT_EQ(f.rs.RxBuffer, c.left) << c.legend;
+    }
+}
+
+TEST(PassFraming, OneSentenceAPass) {
+    PassFixture f;
+    const std::string gsa = "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39";
+    f.rs.RxBuffer = kGga + "\r\n" + kVtg + "\r\n" + gsa + "\r\n$GP";
+    EXPECT_EQ(f.pass().sentence, kGga);
+    EXPECT_EQ(f.pass().sentence, kVtg);
+    EXPECT_EQ(f.pass().sentence, gsa);
+    EXPECT_EQ(f.window.caption("GPS_Daten"), kGga + "\r\n" + kVtg + "\r\n" + gsa + "\r\n");
+}
+
+TEST(PassIntake, FewerThanThreeWaitingBytesWait) {
+    PassFixture f;
+    f.rs.RxBuffer = std::string(60, 'x');
+    f.pass("ab");
+    EXPECT_EQ(f.rs.RxBuffer.size(), 60u);
+    f.pass("c");
+    EXPECT_EQ(f.rs.RxBuffer, std::string(60, 'x') + "abc");
+}
+
+TEST(PassIntake, ShortBufferIsNotDecoded) {
+    PassFixture f;
+    f.rs.Speed = 40;
+    f.rs.RedrawRequest = 1;
+    const PassReport r = f.pass("$GPGGA,1*00\r\n$GP");
+    EXPECT_FALSE(r.decoded);
+    EXPECT_EQ(f.rs.Speed, 40) << "the end steps that reset the speed are skipped";
+    EXPECT_EQ(f.rs.RedrawRequest, 1);
+    EXPECT_EQ(f.rs.LinkPhase, 0);
+}
+
+TEST(PassIntake, BufferIsCappedAt5000) {
+    PassFixture f;
+    f.pass(std::string(6000, 'z'));
+    EXPECT_EQ(f.rs.RxBuffer.size(), 5000u);
+}
+
+TEST(PassLog, TrimmedAbove1500Characters) {
+    struct Case {
+        const char* legend;
+        std::string log;
+        std::string kept;
+    } cases[] = {
+        {"from the first $ at or after character 80", std::string(100, 'a') + "$keep" + std::string(1500, 'b'),
+         "$keep" + std::string(1500, 'b')},
+        {"no $: the first 850 characters", std::string(1600, 'c'), std::string(850, 'c')},
+        {"a $ before character 80 does not count", "$" + std::string(1600, 'd'), ("$" + std::string(1600, 'd')).substr(0, 850)},
+        {"1500 characters stay", std::string(1500, 'e'), std::string(1500, 'e')},
+    };
+    for (const auto& c : cases) {
+        PassFixture f;
+        f.window.setCaption("GPS_Daten", c.log);
+        f.pass();
+        EXPECT_EQ(f.window.caption("GPS_Daten"), c.kept) << c.legend;
+    }
+}
+
+TEST(PassLog, NoticeShownHoldsBackTheSentenceAndTellsThatDataIsBack) {
+    PassFixture f;
+    f.rs.NoticeShownAt = 5;
+    f.window.setTimerInterval(500);
+    f.rs.LastSentenceAt = 1;
+    f.rs.RxBuffer = kGga + "\r\n$GP";
+    f.pass();
+    EXPECT_EQ(f.window.caption("GPS_Daten"), "");
+    ASSERT_EQ(f.hooks.notices.size(), 1u);
+    EXPECT_EQ(f.hooks.notices[0], std::make_pair(std::string("data again"), 2));
+    EXPECT_EQ(f.rs.PrevSentenceAt, f.clock.tickCount()) << "LastSentenceAt was set to now first";
+}
+
+TEST(PassClocks, PreviousAndLatestSentenceTimes) {
+    PassFixture f;
+    f.rs.LastSentenceAt = 777;
+    f.rs.PrevSentenceAt = f.clock.tickCount();
+    f.rs.RxBuffer = kGga + "\r\n$GP";
+    f.pass();
+    EXPECT_EQ(f.rs.PrevSentenceAt, 777u);
+    EXPECT_EQ(f.rs.LastSentenceAt, f.clock.tickCount());
+}
+
+TEST(PassDispatch, UndecodedSentencesChangeNothingElse) {
+    for (const char* s : {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39", "$GPGLL,4916.45,N,12311.12,W,225444,A*31"}) {
+        PassFixture f;
+        f.rs.RxBuffer = std::string(20, ' ') + s + "\r\n$GP";
+        f.pass();
+        EXPECT_EQ(f.rs.LatText, "") << s;
+        EXPECT_EQ(f.rs.GgaSeen, 0) << s;
+        EXPECT_EQ(f.rs.RxBuffer, "\n$GP") << s;
+        EXPECT_FALSE(f.hooks.called("odometerStep")) << s;
+    }
+}
+
+TEST(PassDispatch, PositionSentenceRunsOdometerAndPositionCopy) {
+    PassFixture f;
+    f.rs.RxBuffer = kGga + "\r\n$GP";
+    f.pass();
+    EXPECT_EQ(f.rs.LatText, "4807.038");
+    EXPECT_EQ(f.rs.PrevPosValid, 1);
+    EXPECT_EQ(f.rs.PrevLatText, "4807.038");
+    EXPECT_EQ(f.rs.SatsShown, "08") << "no GSV yet: the GGA count";
+    EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"clockLabel", "fixState", "odometerStep", "positionText",
+                                                        "labelBlock", "drawInstruments"}));
+}
+
+TEST(PassDispatch, SpeedSentenceDrawsTheSpeedometer) {
+    PassFixture f;
+    f.rs.RxBuffer = kVtg + "\r\n$GPGGA,123519,";
+    f.pass();
+    EXPECT_EQ(f.rs.Speed, 10);
+    EXPECT_EQ(f.rs.LabelsShown, 1);
+    EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"clockLabel", "fixState", "labelBlock", "speedLabels",
+                                                        "drawSpeedometer 10", "drawInstruments"}));
+}
+
+TEST(PassSirf, BinaryDataEndsTheAcquisition) {
+    PassFixture f;
+    f.rs.PortNumber = 3;
+    f.rs.RxBuffer = std::string(60, 'x') + "\xB0\xB3\xA0\xA2" + kGga + "\r\n$GP";
+    const PassReport r = f.pass();
+    EXPECT_EQ(f.rs.PortNumber, 83);
+    EXPECT_TRUE(f.hooks.called("linkFailure"));
+    EXPECT_EQ(r.sentence, "") << "nothing is framed";
+
+    PassFixture g;
+    g.rs.PortNumber = 200;
+    g.rs.RxBuffer = std::string(60, 'x') + "\xB0\xB3\xA0\xA2";
+    g.pass();
+    EXPECT_EQ(g.rs.PortNumber, 200) << "the addition is skipped beyond 255";
+}
+
+TEST(PassTmc, RecordsAreCutOutAndHandedOver) {
+    struct Case {
+        const char* legend;
+        std::string buffer;
+        std::vector<std::string> records;
+        std::string left;
+    } cases[] = {
+        {"long form", std::string(60, '.') + "?ABCDEFGH?" + "tail", {"?ABCDEFGH?"}, std::string(60, '.') + "tail"},
+        {"binary bytes inside", std::string(60, '.') + std::string("?\x00\xFF\x01\x80\x7F\x10\x20\x30?", 10), {std::string("?\x00\xFF\x01\x80\x7F\x10\x20\x30?", 10)},
+         std::string(60, '.')},
+        {"short form", std::string(60, '.') + "?F7?rest", {"?  F7    ?"}, std::string(60, '.') + "rest"},
+        {"two records", std::string(60, '.') + "?12345678??F1?", {"?12345678?", "?  F1    ?"}, std::string(60, '.')},
+        {"a ? without its partner stays", std::string(60, '.') + "?1234", {}, std::string(60, '.') + "?1234"},
+    };
+    for (const auto& c : cases) {
+        PassFixture f;
+        f.rs.RxBuffer = c.buffer;
+        f.pass();
+        EXPECT_EQ(f.hooks.tmcRecords, c.records) << c.legend;
+        EXPECT_EQ(f.rs.RxBuffer, c.left) << c.legend;
+        EXPECT_EQ(f.rs.TmcSeenThisPass, !c.records.empty()) << c.legend;
+        EXPECT_EQ(f.hooks.called("tmcStationSwitching"), !c.records.empty()) << c.legend;
+    }
+}
+
+TEST(PassTmc, LongBufferCutsRecordsWithoutDecodingThem) {
+    PassFixture f;
+    f.rs.RxBuffer = std::string(3000, '.') + "?ABCDEFGH?";
+    f.pass();
+    EXPECT_TRUE(f.hooks.tmcRecords.empty());
+    EXPECT_TRUE(f.rs.TmcSeenThisPass);
+    EXPECT_EQ(f.rs.RxBuffer.size(), 3000u);
+}
+
+TEST(PassTmc, StrayQuestionMarksInALongBufferShortenIt) {
+    PassFixture f;
+    f.rs.RxBuffer = "?abc?" + std::string(40, 'q') + "?" + std::string(500, 'r');
+    f.pass();
+    EXPECT_EQ(f.rs.RxBuffer.size(), 440u);
+    EXPECT_EQ(f.rs.RxBuffer.substr(0, 5), std::string(5, 'q')) << "from its tenth character";
+}
+
+TEST(PassEntry, LinkPhases) {
+    struct Case {
+        const char* legend;
+        int phase;
+        bool failure;
+    } cases[] = {{"no port opened", 1, true}, {"search finished", 2, false}, {"set-up started", 3, false}};
+    for (const auto& c : cases) {
+        PassFixture f;
+        f.rs.LinkPhase = c.phase;
+        f.port.arrive(1, kGga + "\r\n" + kGga + "\r\n");
+        f.pass();
+        EXPECT_EQ(f.rs.LinkPhase, 0) << c.legend;
+        EXPECT_EQ(f.hooks.called("linkFailure"), c.failure) << c.legend;
+        EXPECT_EQ(f.rs.RxBuffer, "") << c.legend << ": nothing is read";
+    }
+}
+
+TEST(PassEntry, RedrawWhileStopped) {
+    PassFixture f;
+    f.rs.AcquisitionRunning = false;
+    f.port.close();
+    f.rs.Speed = 42;
+    f.rs.LatText = "4807.038";
+    f.rs.RedrawRequest = 1;
+    f.pass();
+    EXPECT_EQ(f.rs.Hdop, 50) << "an unknown HDOP rates as poor";
+    EXPECT_EQ(f.rs.GsvSeen, 1);
+    EXPECT_EQ(f.rs.PrevLatText, "4807.038");
+    EXPECT_EQ(f.rs.RedrawRequest, 0);
+    EXPECT_EQ(f.rs.Speed, 42);
+    EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"refreshOdometerLabel", "positionText", "labelBlock",
+                                                        "speedLabels", "drawSpeedometer 42", "drawInstruments"}));
+
+    PassFixture g;
+    g.rs.AcquisitionRunning = false;
+    g.rs.Speed = 42;
+    g.rs.Hdop = 1.2;
+    g.rs.RedrawRequest = 2;
+    g.pass();
+    EXPECT_EQ(g.rs.Hdop, 1.2);
+    EXPECT_EQ(g.rs.Speed, 0) << "instruments only: the label block does not run";
+    EXPECT_EQ(g.hooks.calls, (std::vector<std::string>{"drawSpeedometer 0", "drawInstruments"}));
+    EXPECT_FALSE(g.port.portOpen()) << "a pass while stopped releases the port";
+}
+
+TEST(PassEnd, FinalPassAfterStopClosesThePort) {
+    struct Case {
+        const char* legend;
+        std::string buffer;
+        std::string written;
+    } cases[] = {
+        {"after TMC records the receiver is told to stop", std::string(60, '.') + "?ABCDEFGH?", "\xFF\x53\x78\x78\x53"},
+        {"without TMC nothing is sent", std::string(60, '.'), ""},
+    };
+    for (const auto& c : cases) {
+        PassFixture f;
+        f.rs.AcquisitionRunning = false;
+        f.rs.RxBuffer = c.buffer;
+        f.pass();
+        EXPECT_FALSE(f.port.portOpen()) << c.legend;
+        EXPECT_EQ(f.port.port(1)->written, c.written) << c.legend;
+    }
+}
+
+TEST(PassEnd, StaleCountMessage) {
+    PassFixture f;
+    f.rs.AcquisitionRunning = false;
+    f.rs.StaleCount = 180;
+    f.pass();
+    ASSERT_EQ(f.boxes.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes.boxes[0].title, "No fix");
+    EXPECT_EQ(f.boxes.boxes[0].text, "No fix for too long");
+    EXPECT_EQ(f.boxes.boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(f.rs.StaleCount, 0);
+
+    PassFixture g;
+    g.rs.StaleCount = 180;
+    g.pass();
+    EXPECT_TRUE(g.boxes.boxes.empty()) << "while running the pass ends before the message";
+}
+
+TEST(PassEnd, NoFixForTooLongStops) {
+    PassFixture f;
+    f.rs.StaleCount = 1000;
+    f.rs.RxBuffer = std::string(30, ' ') + "$GPGGA,,,,,,0,00,99.99,,M,,M,,*66\r\n$GP";
+    f.pass();
+    EXPECT_FALSE(f.window.timerEnabled());
+    EXPECT_TRUE(f.hooks.called("Menu_Click 0"));
+}
+
+TEST(PassSilence, LadderRunsAfterFiveSeconds) {
+    PassFixture f;
+    f.clock.advance(4900);
+    f.pass();
+    EXPECT_FALSE(f.hooks.called("silenceLadder"));
+    f.clock.advance(100);
+    f.pass();
+    EXPECT_TRUE(f.hooks.called("silenceLadder"));
+
+    PassFixture g;
+    g.hooks.silence = SilenceOutcome::DisplaysReset;
+    g.rs.Speed = 30;
+    g.rs.RxBuffer = kGga + "\r\n$GP";
+    g.clock.advance(6000);
+    g.pass();
+    EXPECT_EQ(g.rs.Speed, 0) << "the pass goes on with the instruments and ends with speed 0";
+    EXPECT_EQ(g.rs.LatText, "") << "nothing was decoded";
+    EXPECT_TRUE(g.hooks.called("drawInstruments"));
+}
+
+TEST(PassInfo, FastDrivingOpensTheInfoWindowAtSecondTen) {
+    PassFixture f;
+    f.clock.setTimeOfDay(0.5 + 9.95 / 86400);
+    f.rs.Speed = 250;
+    f.rs.VtgSpeedKmh = 250;
+    f.rs.RxBuffer = "$GPVTG,054.7,T,034.4,M,135.0,N,250.0,K*48\r\n$GPGGA,123519,";
+    f.pass();
+    EXPECT_TRUE(f.hooks.called("MInfo_Click 6"));
+}

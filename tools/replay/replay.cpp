@@ -1,0 +1,202 @@
+#include "tools/replay/replay.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "app/core/acquisition.h"
+#include "i18n/cp1252.h"
+
+namespace skyvane {
+
+namespace {
+
+// A port on which the recording arrives at the line's pace: by time t, t * baud / 10000
+// bytes (ten bits a byte) have come in.
+class ReplayPort final : public SerialPort {
+public:
+    ReplayPort(std::string bytes, long baud, Clock& clock) : bytes_(std::move(bytes)), baud_(baud), clock_(clock) {}
+
+    void setCommPort(int port) override { port_ = port; }
+    int commPort() const override { return port_; }
+    bool setSettings(const std::string& settings) override {
+        settings_ = settings;
+        return true;
+    }
+    std::string settings() const override { return settings_; }
+    void setInputLen(int) override {}
+    bool portOpen() const override { return open_; }
+    bool open() override { return open_ = true; }
+    void close() override { open_ = false; }
+    std::optional<int> inBufferCount() override {
+        if (!open_) return std::nullopt;
+        return static_cast<int>(arrived() - read_);
+    }
+    bool discardInput() override {
+        read_ = arrived();
+        return open_;
+    }
+    std::optional<std::string> input() override {
+        if (!open_) return std::nullopt;
+        const std::size_t upTo = arrived();
+        std::string chunk = bytes_.substr(read_, upTo - read_);
+        read_ = upTo;
+        return chunk;
+    }
+    bool output(const std::string&) override { return open_; }
+    std::optional<long> baudRate() override {
+        if (!open_) return std::nullopt;
+        return baud_;
+    }
+    std::string lastError() const override { return {}; }
+
+    bool allArrived() const { return arrived() >= bytes_.size(); }
+
+private:
+    std::size_t arrived() const {
+        const long double n = static_cast<long double>(clock_.tickCount()) * baud_ / 10000.0L;
+        return n >= static_cast<long double>(bytes_.size()) ? bytes_.size() : static_cast<std::size_t>(n);
+    }
+    std::string bytes_;
+    long baud_;
+    Clock& clock_;
+    std::size_t read_ = 0;
+    int port_ = 1;
+    std::string settings_;
+    bool open_ = false;
+};
+
+class ReplayRun final : public Acquisition {
+public:
+    ReplayRun(Seams seams, std::ostream& out) : Acquisition(seams), out_(out) {}
+    void linkFailure() override {
+        if (rs.PortNumber > 80) {
+            out_ << "{\"event\":\"sirf\"}\n";
+            ended = true;
+        }
+    }
+    bool ended = false;
+
+private:
+    std::ostream& out_;
+};
+
+void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string& sentence, const ReceiverState& rs) {
+    out << "{\"pass\":" << pass << ",\"ms\":" << ms << ",\"sentence\":" << jsonString(sentence) << ",\"state\":{"
+        << "\"ClockText\":" << jsonString(rs.ClockText) << ",\"LatText\":" << jsonString(rs.LatText)
+        << ",\"LatHemisphere\":" << jsonString(rs.LatHemisphere) << ",\"LonText\":" << jsonString(rs.LonText)
+        << ",\"LonHemisphere\":" << jsonString(rs.LonHemisphere) << ",\"FixQuality\":" << jsonNumber(rs.FixQuality)
+        << ",\"SatsInUse\":" << jsonString(rs.SatsInUse) << ",\"SatsInView\":" << rs.SatsInView
+        << ",\"SatsShown\":" << jsonString(rs.SatsShown) << ",\"Hdop\":" << jsonNumber(rs.Hdop)
+        << ",\"Altitude\":" << jsonNumber(rs.Altitude) << ",\"AltitudeUnit\":" << jsonString(rs.AltitudeUnit)
+        << ",\"GeoidSeparation\":" << jsonNumber(rs.GeoidSeparation)
+        << ",\"GeoidUnit\":" << jsonString(rs.GeoidUnit) << ",\"AltitudeSmoothed\":" << jsonNumber(rs.AltitudeSmoothed)
+        << ",\"DgpsAge\":" << jsonString(rs.DgpsAge) << ",\"Speed\":" << rs.Speed
+        << ",\"VtgSpeedKmh\":" << jsonNumber(rs.VtgSpeedKmh) << ",\"Course\":" << jsonNumber(rs.Course)
+        << ",\"StaleCount\":" << rs.StaleCount << ",\"WatchCount\":" << rs.WatchCount
+        << ",\"RxBuffer\":" << rs.RxBuffer.size() << "},\"sats\":[";
+    bool first = true;
+    for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn) {
+        const SatelliteRow& row = rs.Satellites[prn];
+        if (row.InView != 1) continue;
+        out << (first ? "" : ",") << "[" << prn << "," << jsonNumber(row.Elevation) << "," << jsonNumber(row.Azimuth)
+            << "," << jsonNumber(row.Snr) << "]";
+        first = false;
+    }
+    out << "]}\n";
+}
+
+std::ostream* g_boxOut = nullptr;
+
+}  // namespace
+
+std::string jsonString(const std::string& cp1252) {
+    const std::string utf8 = cp1252ToUtf8(cp1252);
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+template <class T>
+static std::string shortest(T value) {
+    if (!std::isfinite(value)) return "null";
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("null");
+}
+
+std::string jsonNumber(double value) { return shortest(value); }
+std::string jsonNumber(float value) { return shortest(value); }
+
+int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
+    std::ifstream in(options.file, std::ios::binary);
+    if (!in) {
+        err << "skyvane-replay: cannot read " << options.file << "\n";
+        return 2;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (options.baud <= 0) {
+        err << "skyvane-replay: the baud rate must be positive\n";
+        return 2;
+    }
+
+    VirtualClock clock(0, 0.5);
+    NoEvents events;
+    RecordingWindow window;
+    // Before the labels take the decoded values, they show their design captions.
+    window.setCaption("Uhrzeit", "Uhrzeit");
+    window.setCaption("GPS_Daten", "GPS Daten");
+    RecordingMessageBoxes boxes;
+    g_boxOut = &out;
+    boxes.onShow = [](const RecordingMessageBoxes::Box& box) {
+        *g_boxOut << "{\"messagebox\":{\"title\":" << jsonString(box.title) << ",\"text\":" << jsonString(box.text)
+                  << "}}\n";
+    };
+    ReplayPort port(std::move(bytes), options.baud, clock);
+
+    ReplayRun run({window, boxes, clock, events, port}, out);
+    ReceiverState& rs = run.rs;
+    // The moment a link set-up on port 1 succeeded.
+    rs.resetForProgramStart();
+    rs.resetForLinkOpened(clock.tickCount());
+    rs.UtcOffsetHours = options.utcOffsetHours;
+    rs.PortNumber = 1;
+    rs.AcquisitionRunning = true;
+    rs.FixWaitStart = clock.timeOfDay();
+    port.setCommPort(1);
+    port.open();
+    window.setTimerInterval(100);
+    window.setTimerEnabled(true);
+
+    for (int pass = 1;; ++pass) {
+        clock.advance(100);
+        const bool allArrived = port.allArrived();
+        const PassReport report = run.AblaufTimer_Timer();
+        if (run.ended) break;
+        if (!report.sentence.empty()) printState(out, pass, clock.tickCount(), report.sentence, rs);
+        else if (allArrived) break;
+        if (!rs.AcquisitionRunning) break;
+    }
+    return 0;
+}
+
+}  // namespace skyvane
