@@ -53,6 +53,8 @@ struct ReceiverState {
     double FixWaitStart = 0;
     double CycleTime = 0;
     double TimeToFix = 0;
+    // CycleTime of the latest pass with a DGPS fix; -1 when none since the fix was last lost.
+    double LastDgpsFixAt = -1;
 
     // Position.
     std::string LatText, LatHemisphere, LonText, LonHemisphere;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
@@ -207,6 +208,34 @@ std::optional<std::uint32_t> rawType(std::string_view rhs) {
         return std::nullopt;
     }
     return parseHex(rhs.substr(1, close - 1));
+}
+
+// The bytes of "hex(N):41,42,00"; nullopt when the list is not one.
+std::optional<std::string> listedBytes(std::string_view raw) {
+    std::string bytes;
+    std::string_view list = raw.substr(raw.find(':') + 1);
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        const std::string_view item = trimmed(list.substr(0, comma));
+        const auto b = parseHex(item);
+        if (!b || item.size() > 2) return std::nullopt;
+        bytes += static_cast<char>(*b);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return bytes;
+}
+
+// A value written as a list of bytes. Texts and numbers in that form (as regedit exports some of
+// them) become ordinary texts and numbers; other types are kept as written.
+std::optional<RegValue> byteListValue(std::uint32_t type, std::string raw) {
+    if (type != REG_SZ && type != REG_DWORD) return RegValue{type, {}, 0, std::move(raw)};
+    const auto bytes = listedBytes(raw);
+    if (!bytes) return std::nullopt;
+    if (type == REG_SZ) return RegValue::sz(*bytes);
+    if (bytes->size() != 4) return std::nullopt;
+    std::uint32_t n = 0;
+    for (std::size_t i = 4; i-- > 0;) n = n * 256 + static_cast<unsigned char>((*bytes)[i]);
+    return RegValue::dword(n);
 }
 
 std::int64_t nanoseconds(const timespec& t) {
@@ -474,7 +503,7 @@ RegTree::ParseResult RegTree::parse(std::string_view text, std::string_view root
                 if (!more) break;
                 raw += trimmed(*more);
             }
-            value = RegValue{*type, {}, 0, std::move(raw)};
+            value = byteListValue(*type, std::move(raw));
         }
         if (!value) {
             ++result.damagedLines;
@@ -603,7 +632,7 @@ bool RegFile::save(const RegTree& next) {
     const fs::path dir = target.parent_path();
 
     std::string tempName = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkstemp(tempName.data()));
+    FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
     auto discard = [&tempName]() {
         ::unlink(tempName.c_str());

@@ -2,7 +2,8 @@
 // `Registry`: the four operations through which the program keeps its settings. Every caller
 // names root, key path and value name itself; a read that finds no value of the expected type
 // returns the caller's default, and a write or delete that fails changes nothing and is not
-// reported to the caller. So a value never stored and one that cannot be read look alike.
+// reported to the caller (only the `Registry` methods tell whether it worked). So a value never
+// stored and one that cannot be read look alike.
 //
 // The two roots live in files (see reg_store.h):
 //   HKEY_CURRENT_USER   $XDG_CONFIG_HOME/skyvane/registry.reg (else ~/.config/skyvane/...)
@@ -90,7 +91,8 @@ private:
 
 // The store the program's operations below work on: made from the environment at first use.
 Registry& currentRegistry();
-// Points the program's operations at other folders, as tests of the callers do.
+// Points the program's operations at other folders, as tests of the callers do. Not while a
+// RegistryBatch is open on the current store.
 void useRegistryFolders(const RegistryFolders& folders);
 
 std::int32_t ReadRegDword(RegRoot root, std::string_view keyPath, std::string_view valueName,

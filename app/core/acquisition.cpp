@@ -1,5 +1,10 @@
 #include "app/core/acquisition.h"
 
+#include "instruments/position_text.h"
+#include "nmea/fix_timing.h"
+#include "nmea/odometer.h"
+#include "nmea/status_labels.h"
+
 namespace skyvane {
 
 namespace {
@@ -93,7 +98,7 @@ void Acquisition::Ablauf() {
         return;
     }
     rs.AcquisitionRunning = true;
-    rs.FixWaitStart = clock().timeOfDay();
+    rs.FixWaitStart = WholeSecondTimeOfDay(clock());
     NMEA_INIT();
     if (rs.AcquisitionRunning) {
         Hinweis(texts.message(36), 3);
@@ -150,5 +155,16 @@ bool Acquisition::Form_QueryUnload(int unloadMode) {
 }
 
 void Acquisition::Form_Unload() { UnhookMainWindow(); }
+
+void Acquisition::clockLabel() { WriteClockLabel(rs, window(), texts); }
+void Acquisition::fixState() { UpdateFixTiming(rs, window(), texts, clock()); }
+void Acquisition::odometerStep() { OdometerStep(rs, window(), texts); }
+void Acquisition::refreshOdometerLabel() { WriteOdometerLabel(rs, window(), texts); }
+void Acquisition::positionText() {
+    PositionDarstellen(window(), texts, rs.RedrawRequest != 0, rs.LatText, rs.LonText, rs.LatHemisphere,
+                       rs.LonHemisphere);
+}
+void Acquisition::labelBlock() { WriteLabelBlock(rs, window(), texts); }
+void Acquisition::speedLabels() { WriteSpeedLabels(rs, window(), texts); }
 
 }  // namespace skyvane

@@ -37,6 +37,15 @@ public:
     void Hinweis(const std::string& text, std::uint8_t category) override;
     void Pause(std::int32_t ms);
 
+    // The labels a pass writes and the values derived for them.
+    void clockLabel() override;
+    void fixState() override;
+    void odometerStep() override;
+    void refreshOdometerLabel() override;
+    void positionText() override;
+    void labelBlock() override;
+    void speedLabels() override;
+
     // One decoding pass. A pass that is already running (and serving events) is not entered
     // again: the running pass finishes the work, including the closing after a Stop.
     PassReport runPass();

@@ -1,24 +1,44 @@
-// skyvane-replay [--baud N] [--utc-offset H] FILE
+// skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "tools/replay/replay.h"
 
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: skyvane-replay [--baud N] [--utc-offset H] FILE\n"
+    out << "usage: skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE\n"
            "Decodes a recorded receiver log pass by pass in virtual time (a pass every 100 ms,\n"
            "the bytes arriving at N baud, default 4800) and prints one JSON object per pass\n"
-           "that framed a sentence. H is the local time's offset from UTC in hours (default 0).\n";
+           "that framed a sentence. H is the local time's offset from UTC in hours (default 0).\n"
+           "The label captions take their texts from the language file FILE; by default the\n"
+           "shipped German.lng, looked up in ../share/skyvane/Language/ next to this program,\n"
+           "then in the source tree it was built from.\n";
 }
 
 bool number(const char* text, double& value) {
     char* end = nullptr;
     value = std::strtod(text, &end);
     return end != text && *end == '\0';
+}
+
+// The shipped German file: installed next to the program, or else where it was built from.
+std::string defaultLanguageFile(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) program = fs::absolute(argv0, ec);
+    if (!ec) {
+        const fs::path installed = program.parent_path() / ".." / "share" / "skyvane" / "Language" / "German.lng";
+        if (fs::is_regular_file(installed, ec)) return installed.lexically_normal().string();
+    }
+    const fs::path built = fs::path(SKYVANE_LANGUAGE_SOURCE_DIR) / "German.lng";
+    if (fs::is_regular_file(built, ec)) return built.string();
+    return {};
 }
 
 }  // namespace
@@ -35,6 +55,8 @@ int main(int argc, char** argv) {
             if (arg == "--baud") options.baud = static_cast<long>(value);
             else options.utcOffsetHours = static_cast<float>(value);
             ++i;
+        } else if (arg == "--language" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.languageFile = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
             options.file = arg;
         } else {
@@ -45,6 +67,11 @@ int main(int argc, char** argv) {
     if (options.file.empty()) {
         usage(std::cerr);
         return 2;
+    }
+    if (options.languageFile.empty()) {
+        options.languageFile = defaultLanguageFile(argv[0]);
+        if (options.languageFile.empty())
+            std::cerr << "skyvane-replay: German.lng not found; the labels show no texts\n";
     }
     return skyvane::runReplay(options, std::cout, std::cerr);
 }

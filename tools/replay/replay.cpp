@@ -1,14 +1,18 @@
 #include "tools/replay/replay.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "app/core/acquisition.h"
 #include "i18n/cp1252.h"
+#include "i18n/language.h"
+#include "nmea/fix_timing.h"
 
 namespace skyvane {
 
@@ -84,7 +88,30 @@ private:
     std::ostream& out_;
 };
 
-void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string& sentence, const ReceiverState& rs) {
+struct ReplayLabel {
+    std::string_view name;
+    std::string_view designCaption;  // Windows-1252
+};
+
+// The labels a pass writes, with what they show before it does.
+constexpr std::array<ReplayLabel, 13> kReplayLabels = {{
+    {"Uhrzeit", "Uhrzeit"},
+    {"Kilometer", "Kilometerz\xE4hler"},
+    {"GPS_Satelliten", "Satelliten"},
+    {"Buffer", "Buffer"},
+    {"GPS_Empfang", "Empfang"},
+    {"GPS_Hoehe", "H\xF6he"},
+    {"GPS_DGPS", "DPGS"},
+    {"Geschwindigkeit", "km/h"},
+    {"Geschwindigkeit2", "km/h"},
+    {"GPS_Status", "-GPS Status-"},
+    {"GPS_FIX", "Time to Fix"},
+    {"GPS_Bgrad", "Breitengrad"},
+    {"GPS_Lgrad", "L\xE4ngengrad"},
+}};
+
+void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string& sentence, const ReceiverState& rs,
+                const WindowControls& window) {
     out << "{\"pass\":" << pass << ",\"ms\":" << ms << ",\"sentence\":" << jsonString(sentence) << ",\"state\":{"
         << "\"ClockText\":" << jsonString(rs.ClockText) << ",\"LatText\":" << jsonString(rs.LatText)
         << ",\"LatHemisphere\":" << jsonString(rs.LatHemisphere) << ",\"LonText\":" << jsonString(rs.LonText)
@@ -97,7 +124,14 @@ void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string
         << ",\"DgpsAge\":" << jsonString(rs.DgpsAge) << ",\"Speed\":" << rs.Speed
         << ",\"VtgSpeedKmh\":" << jsonNumber(rs.VtgSpeedKmh) << ",\"Course\":" << jsonNumber(rs.Course)
         << ",\"StaleCount\":" << rs.StaleCount << ",\"WatchCount\":" << rs.WatchCount
-        << ",\"RxBuffer\":" << rs.RxBuffer.size() << "},\"sats\":[";
+        << ",\"RxBuffer\":" << rs.RxBuffer.size() << ",\"Odometer\":" << jsonNumber(rs.Odometer)
+        << ",\"LatDeg\":" << jsonNumber(rs.LatDeg) << ",\"LonDeg\":" << jsonNumber(rs.LonDeg)
+        << ",\"TimeToFix\":" << jsonNumber(rs.TimeToFix) << "},\"labels\":{";
+    for (std::size_t i = 0; i < kReplayLabels.size(); ++i) {
+        out << (i == 0 ? "" : ",") << jsonString(std::string(kReplayLabels[i].name)) << ":"
+            << jsonString(window.caption(kReplayLabels[i].name));
+    }
+    out << "},\"sats\":[";
     bool first = true;
     for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn) {
         const SatelliteRow& row = rs.Satellites[prn];
@@ -154,6 +188,10 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         return 2;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!options.languageFile.empty() && !std::ifstream(options.languageFile, std::ios::binary)) {
+        err << "skyvane-replay: cannot read the language file " << options.languageFile << "\n";
+        return 2;
+    }
     if (options.baud <= 0) {
         err << "skyvane-replay: the baud rate must be positive\n";
         return 2;
@@ -163,8 +201,13 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     NoEvents events;
     RecordingWindow window;
     // Before the labels take the decoded values, they show their design captions.
-    window.setCaption("Uhrzeit", "Uhrzeit");
+    for (const ReplayLabel& label : kReplayLabels) window.setCaption(label.name, std::string(label.designCaption));
     window.setCaption("GPS_Daten", "GPS Daten");
+    // The menu items whose captions the language file replaces.
+    window.addMenu("Menu", 0, "Start");
+    window.addMenu("Menu", 1, "&Pause");
+    window.addMenu("Menu", 2, "&Stop");
+    window.addMenu("Menu", 3, "&Weiter");
     RecordingMessageBoxes boxes;
     g_boxOut = &out;
     boxes.onShow = [](const RecordingMessageBoxes::Box& box) {
@@ -174,6 +217,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     ReplayPort port(std::move(bytes), options.baud, clock);
 
     ReplayRun run({window, boxes, clock, events, port}, out);
+    if (!options.languageFile.empty()) OpenLanguage(options.languageFile, run.texts, window, boxes);
     ReceiverState& rs = run.rs;
     // The moment a link set-up on port 1 succeeded.
     rs.resetForProgramStart();
@@ -181,7 +225,8 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     rs.UtcOffsetHours = options.utcOffsetHours;
     rs.PortNumber = 1;
     rs.AcquisitionRunning = true;
-    rs.FixWaitStart = clock.timeOfDay();
+    // Start was pressed at t = 0.
+    rs.FixWaitStart = WholeSecondTimeOfDay(clock);
     port.setCommPort(1);
     port.open();
     window.setTimerInterval(100);
@@ -192,7 +237,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         const bool allArrived = port.allArrived();
         const PassReport report = run.AblaufTimer_Timer();
         if (run.ended) break;
-        if (!report.sentence.empty()) printState(out, pass, clock.tickCount(), report.sentence, rs);
+        if (!report.sentence.empty()) printState(out, pass, clock.tickCount(), report.sentence, rs, window);
         else if (allArrived) break;
         if (!rs.AcquisitionRunning) break;
     }

@@ -10,6 +10,8 @@ struct ReplayOptions {
     long baud = 4800;
     float utcOffsetHours = 0;
     std::string file;
+    // The language file the labels take their texts from; none (empty texts) when empty.
+    std::string languageFile;
 };
 
 // Returns the process exit code.

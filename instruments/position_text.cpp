@@ -1,0 +1,47 @@
+#include "instruments/position_text.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "nmea/great_circle.h"
+#include "nmea/values.h"
+
+namespace skyvane {
+
+namespace {
+
+constexpr char kDegreeSign = '\xB0';
+
+enum TextRow { North = 12, South = 14, East = 16, West = 18 };
+
+}  // namespace
+
+std::string DegreeText(double degrees) {
+    if (!std::isfinite(degrees)) degrees = 0;
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(degrees), std::chars_format::fixed, 5);
+    std::string digits = ec == std::errc() ? std::string(buf, end) : std::string("0.00000");
+    const auto point = digits.find('.');
+    if (point < 2) digits.insert(0, 2 - point, '0');
+    digits[digits.find('.')] = decimalSeparator();
+    // A value that rounds to zero shows no sign.
+    const bool negative = degrees < 0 && digits.find_first_of("123456789") != std::string::npos;
+    return (negative ? "-" : "") + digits + kDegreeSign;
+}
+
+void PositionDarstellen(WindowControls& window, const LanguageTable& texts, bool redrawRequested,
+                        std::string_view latText, std::string_view lonText,
+                        std::string_view latHemisphere, std::string_view lonHemisphere) {
+    std::string latitude, longitude;
+    if (!latText.empty()) {
+        latitude = DegreeText(DegreesFromText(latText, 2));
+        longitude = DegreeText(DegreesFromText(lonText, 3));
+    } else if (redrawRequested) {
+        // A place holder, so a restyled label shows how wide the position will be.
+        latitude = longitude = std::string("dd.ddddd") + kDegreeSign;
+    }
+    window.setCaption("GPS_Bgrad", latitude + " " + texts.text(latHemisphere == "N" ? North : South));
+    window.setCaption("GPS_Lgrad", longitude + " " + texts.text(lonHemisphere == "W" ? West : East));
+}
+
+}  // namespace skyvane

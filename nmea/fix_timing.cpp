@@ -1,0 +1,73 @@
+#include "nmea/fix_timing.h"
+
+#include <cmath>
+
+#include "i18n/text_helpers.h"
+#include "nmea/values.h"
+
+namespace skyvane {
+
+namespace {
+
+enum TextRow {
+    GpsFix = 30,
+    DgpsFix = 31,
+    NoFix = 32,
+    FixSince = 33,
+    SearchingSatellites = 36,
+    WaitingForFix = 37,
+};
+
+// Only GPS (1) and DGPS (2) count as a fix; other qualities show as "no fix" in the status,
+// and the time-to-fix label follows the status so that both tell the same.
+bool hasFix(const ReceiverState& rs) { return rs.FixQuality == 1 || rs.FixQuality == 2; }
+
+void advanceCycleClock(ReceiverState& rs, double now) {
+    if (now < rs.CycleTime) rs.FixWaitStart -= 1;
+    rs.CycleTime = now;
+}
+
+void writeFixState(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
+    if (hasFix(rs)) {
+        window.setCaption("GPS_Status", texts.text(rs.FixQuality == 1 ? GpsFix : DgpsFix));
+        if (rs.TimeToFix == -1) rs.TimeToFix = rs.CycleTime - rs.FixWaitStart;
+        return;
+    }
+    window.setCaption("GPS_Status", texts.text(NoFix));
+    if (rs.TimeToFix >= 0) {
+        // The fix was lost: the next wait starts now.
+        rs.FixWaitStart = rs.CycleTime;
+        rs.TimeToFix = -1;
+    }
+}
+
+void writeTimeToFix(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
+    if (hasFix(rs)) {
+        const double sinceFix = rs.CycleTime - (rs.FixWaitStart + rs.TimeToFix);
+        window.setCaption("GPS_FIX", FillPlaceholders(texts.text(FixSince), FormatHhNnSs(sinceFix),
+                                                      FormatNSs(rs.TimeToFix)));
+        return;
+    }
+    const double wait = rs.CycleTime - rs.FixWaitStart;
+    const double waitMinutes = LeadingNumber(FormatNn(wait));
+    const bool noSatellite = LeadingNumber(rs.SatsShown) == 0;
+    window.setCaption("GPS_FIX", FillPlaceholders(texts.text(noSatellite ? SearchingSatellites : WaitingForFix),
+                                                  FormatNSs(wait)));
+    if (waitMinutes > (noSatellite ? 4 : 9)) rs.StaleCount = 1000;
+}
+
+}  // namespace
+
+double WholeSecondsOfDay(double dayFraction) {
+    // The small allowance keeps a whole second that the day fraction cannot hold exactly
+    // (12:01:05 is 0.500752314814...) from dropping to the second before.
+    return std::floor(dayFraction * 86400.0 + 1e-6) / 86400.0;
+}
+
+void UpdateFixTiming(ReceiverState& rs, WindowControls& window, const LanguageTable& texts, Clock& clock) {
+    advanceCycleClock(rs, WholeSecondTimeOfDay(clock));
+    writeFixState(rs, window, texts);
+    writeTimeToFix(rs, window, texts);
+}
+
+}  // namespace skyvane

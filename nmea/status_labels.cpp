@@ -1,0 +1,108 @@
+#include "nmea/status_labels.h"
+
+#include <cmath>
+#include <string>
+
+#include "i18n/cp1252.h"
+#include "i18n/text_helpers.h"
+#include "nmea/values.h"
+
+namespace skyvane {
+
+namespace {
+
+// Rows of the language file's Text section.
+enum TextRow {
+    SpeedUnit = 9,
+    OdometerUnit = 39,
+    Satellites = 40,
+    BufferFill = 42,
+    Reception = 43,
+    ReceptionPoor = 45,
+    ReceptionGood = 46,
+    ReceptionFair = 47,
+    ReceptionNone = 48,
+    AltitudeLead = 50,
+    DgpsWithAge = 51,
+    DgpsStationLead = 53,
+    DgpsLostSince = 54,
+    NoDgps = 55,
+};
+
+struct Rating {
+    int row;
+    std::uint32_t colour;
+};
+
+// Zero is what a receiver sends without any reception. A negative value is no HDOP at all,
+// so it is rated like zero instead of passing for a fair one.
+Rating rateReception(double hdop) {
+    if (hdop > 4) return {ReceptionPoor, ReceptionRed};
+    if (hdop > 0 && hdop < 2) return {ReceptionGood, ReceptionGreen};
+    if (hdop >= 2) return {ReceptionFair, ReceptionYellow};
+    return {ReceptionNone, ReceptionRed};
+}
+
+std::string bufferCaption(const ReceiverState& rs, const LanguageTable& texts,
+                          const std::string& unchanged) {
+    const auto percent = RoundToInt16(static_cast<double>(rs.RxBuffer.size()) / 50);
+    if (!percent) return unchanged;
+    return texts.text(BufferFill) + SignedText(*percent) + "%";
+}
+
+std::string altitudeCaption(const ReceiverState& rs, const LanguageTable& texts) {
+    return texts.text(AltitudeLead) + Format0_0(rs.Altitude) + " " + toLowerCp1252(rs.AltitudeUnit) +
+           " (GeoID " + Format0_0(rs.GeoidSeparation) + " " + toLowerCp1252(rs.GeoidUnit) + ")";
+}
+
+std::string dgpsCaption(ReceiverState& rs, const LanguageTable& texts) {
+    if (rs.FixQuality == 2) {
+        rs.LastDgpsFixAt = rs.CycleTime;
+        std::string caption = FillPlaceholders(texts.text(DgpsWithAge), rs.DgpsAge);
+        if (LeadingNumber(rs.DgpsStation) > 0) caption += texts.text(DgpsStationLead) + rs.DgpsStation;
+        return caption;
+    }
+    if (rs.FixQuality == 1 && rs.LastDgpsFixAt >= 0) {
+        // Both are times of day; a midnight in between leaves the difference negative.
+        double since = rs.CycleTime - rs.LastDgpsFixAt;
+        since -= std::floor(since);
+        return texts.text(DgpsLostSince) + FormatHhNnSs(since);
+    }
+    if (rs.FixQuality != 1) rs.LastDgpsFixAt = -1;
+    return texts.text(NoDgps);
+}
+
+}  // namespace
+
+void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTable&) {
+    window.setCaption("Uhrzeit", rs.ClockText);
+}
+
+void WriteOdometerLabel(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
+    window.setCaption("Kilometer", Format0_000(rs.Odometer) + " " + texts.text(OdometerUnit));
+}
+
+void WriteLabelBlock(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
+    window.setCaption("GPS_Satelliten", FillPlaceholders(texts.text(Satellites), rs.SatsShown,
+                                                         PlainText(rs.SatsInView), rs.SatsInUse));
+
+    window.setCaption("Buffer", bufferCaption(rs, texts, window.caption("Buffer")));
+
+    const Rating rating = rateReception(rs.Hdop);
+    rs.ReceptionColour = rating.colour;
+    window.setCaption("GPS_Empfang", texts.text(Reception) + SignedText(rs.Hdop) + texts.text(rating.row));
+
+    window.setCaption("GPS_Hoehe", altitudeCaption(rs, texts));
+
+    // Age and station come with GGA only, and the station lives for one pass: rewritten after
+    // any other sentence, the label would drop the station and jump in width every second.
+    if (rs.FixQuality == 2 && rs.GgaSeen != 1) return;
+    window.setCaption("GPS_DGPS", dgpsCaption(rs, texts));
+}
+
+void WriteSpeedLabels(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
+    window.setCaption("Geschwindigkeit", SignedText(rs.Speed) + " " + texts.text(SpeedUnit));
+    window.setCaption("Geschwindigkeit2", PlainText(rs.Speed));
+}
+
+}  // namespace skyvane

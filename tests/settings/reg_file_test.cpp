@@ -1,0 +1,280 @@
+// The store file on disk: private, saved atomically, kept whole when a save fails, and read as
+// far as it goes when damaged.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/registry.h"
+#include "store_files.h"
+
+namespace skyvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::folderEntries;
+using testing::permissionBits;
+using testing::readFile;
+using testing::writeFile;
+
+const std::string Programm = "Software\\Skyvane\\Programm";
+
+class RegFileTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+    RegistryFolders folders{temp.path() / "config" / "skyvane", temp.path() / "etc" / "skyvane"};
+    Registry registry{folders};
+
+    fs::path userFile() const { return folders.currentUser / RegFile::FileName; }
+    std::string read(std::string_view key, std::string_view name) {
+        return Registry(folders).readString(HKEY_CURRENT_USER, key, name, "DEFAULT");
+    }
+};
+
+// Whether this process can write where permissions say it may not (root can).
+bool permissionsBindUs() { return ::geteuid() != 0; }
+
+TEST_F(RegFileTest, NewStoreIsPrivateWhateverTheUmask) {
+    const mode_t old = ::umask(0);
+    const bool written = registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(permissionBits(temp.path() / "config"), 0700u);
+    EXPECT_EQ(permissionBits(folders.currentUser), 0700u);
+    EXPECT_EQ(permissionBits(userFile()), 0600u);
+}
+
+TEST_F(RegFileTest, SavingMakesAnOpenStorePrivate) {
+    writeFile(userFile(), "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n\"Directory\"=\"/x\"\n");
+    fs::permissions(userFile(), fs::perms(0644));
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/y"));
+    EXPECT_EQ(permissionBits(userFile()), 0600u);
+}
+
+TEST_F(RegFileTest, SavesLeaveOnlyTheStoreBehind) {
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "DezBreite", std::to_string(i)));
+    }
+    ASSERT_TRUE(registry.deleteKey(HKEY_CURRENT_USER, Programm));
+    EXPECT_EQ(folderEntries(folders.currentUser), std::vector<std::string>{RegFile::FileName});
+}
+
+TEST_F(RegFileTest, WritingTheStoredTextAgainLeavesTheFileAlone) {
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "PosTop", "120"));
+    struct stat before {};
+    ASSERT_EQ(::stat(userFile().c_str(), &before), 0);
+    EXPECT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "POSTOP", "120"));
+    struct stat after {};
+    ASSERT_EQ(::stat(userFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "saved although nothing changed";
+}
+
+TEST_F(RegFileTest, DamagedStoreKeepsItsGoodLinesAndTheOriginalBesideIt) {
+    const std::string damaged =
+        "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n"
+        "\"OrgCapHeight\"=\"600\"\n"
+        "\x01\x02 junk \xFF\xFE\n"
+        "\"BorderWidth\"=\"60\"\n"
+        "\"DezBreite\"=\"52.5";
+    writeFile(userFile(), damaged);
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "OrgCapHeight", "NO"), "600");
+
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "0"));
+    EXPECT_EQ(read(Programm, "OrgCapHeight"), "600");
+    EXPECT_EQ(read(Programm, "BorderWidth"), "60");
+    EXPECT_EQ(read(Programm, "WindowState"), "0");
+    EXPECT_EQ(read(Programm, "DezBreite"), "DEFAULT");
+    EXPECT_EQ(readFile(userFile()).find("junk"), std::string::npos);
+    const fs::path kept = fs::path(userFile()).concat(".damaged");
+    EXPECT_EQ(readFile(kept), damaged);
+
+    // The repaired store is clean: later saves leave the kept original as it is.
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "1"));
+    EXPECT_EQ(readFile(kept), damaged);
+}
+
+TEST_F(RegFileTest, StoreCutAnywhereReadsEachValueWholeOrAsTheDefault) {
+    struct Stored {
+        std::string key, name, text;
+    };
+    const std::vector<Stored> stored = {
+        {Programm, "Directory", "/home/anna/Sky \"vane\""},
+        {Programm, "DezBreite", "52,1234"},
+        {"Software\\Skyvane\\GPS_Status", "FontName", "Arial\r\n\x80\xB5"},
+        {"Software\\Skyvane\\GPS_Status", "ForeColor", "65535"},
+    };
+    for (const Stored& s : stored) ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, s.key, s.name, s.text));
+    const std::string whole =
+        readFile(userFile()) + "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n\"Count\"=dword:0000000c\n";
+
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+        writeFile(userFile(), whole.substr(0, cut));
+        Registry reader(folders);
+        for (const Stored& s : stored) {
+            const std::string got = reader.readString(HKEY_CURRENT_USER, s.key, s.name, "DEFAULT");
+            EXPECT_TRUE(got == s.text || got == "DEFAULT") << "cut at " << cut << ": " << s.name << " = " << got;
+        }
+        const std::int32_t count = reader.readDword(HKEY_CURRENT_USER, Programm, "Count", 99);
+        EXPECT_TRUE(count == 12 || count == 99) << "cut at " << cut << ": Count = " << count;
+    }
+    // Cut just before the last line ends: everything before it is there.
+    writeFile(userFile(), whole.substr(0, whole.size() - 1));
+    Registry reader(folders);
+    for (const Stored& s : stored) EXPECT_EQ(reader.readString(HKEY_CURRENT_USER, s.key, s.name, "D"), s.text);
+    EXPECT_EQ(reader.readDword(HKEY_CURRENT_USER, Programm, "Count", 99), 12);
+}
+
+// A full disk, made with the file-size limit so that it also works as root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(RegFileTest, FailedSaveLeavesTheOldStoreAndReportsIt) {
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    const std::string before = readFile(userFile());
+
+    bool written = true;
+    {
+        const FileSizeLimit full(before.size());
+        written = registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", std::string(4096, 'y'));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "/x");
+    EXPECT_EQ(folderEntries(folders.currentUser), std::vector<std::string>{RegFile::FileName});
+
+    EXPECT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/z")) << "works again with room";
+}
+
+TEST_F(RegFileTest, BatchIsReadAtOnceAndSavedOnceWhenItEnds) {
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, "Software\\Skyvane\\Uhrzeit", "PosTop", "15"));
+    const std::string before = readFile(userFile());
+    {
+        RegistryBatch outer(registry);
+        {
+            RegistryBatch inner(registry);
+            for (int i = 0; i < 30; ++i) {
+                const std::string key = "Software\\Skyvane\\Control" + std::to_string(i);
+                ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, key, "PosTop", std::to_string(i)));
+            }
+            ASSERT_TRUE(registry.deleteKey(HKEY_CURRENT_USER, "Software\\Skyvane\\Uhrzeit"));
+            EXPECT_TRUE(inner.end());
+        }
+        EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, "Software\\Skyvane\\Control29", "PosTop", "D"), "29");
+        EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, "Software\\Skyvane\\Uhrzeit", "PosTop", "D"), "D");
+        EXPECT_EQ(readFile(userFile()), before) << "saved before the outermost batch ended";
+        EXPECT_TRUE(outer.end());
+    }
+    EXPECT_EQ(read("Software\\Skyvane\\Control0", "PosTop"), "0");
+    EXPECT_EQ(read("Software\\Skyvane\\Control29", "PosTop"), "29");
+    EXPECT_EQ(read("Software\\Skyvane\\Uhrzeit", "PosTop"), "DEFAULT");
+    EXPECT_EQ(read(Programm, "Directory"), "/x");
+    EXPECT_EQ(folderEntries(folders.currentUser), std::vector<std::string>{RegFile::FileName});
+}
+
+TEST_F(RegFileTest, BatchKeepsWhatAnotherProgramSavedMeanwhile) {
+    {
+        RegistryBatch batch(registry);
+        ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "1"));
+        ASSERT_TRUE(Registry(folders).writeString(HKEY_CURRENT_USER, Programm, "Directory", "/other"));
+    }
+    EXPECT_EQ(read(Programm, "WindowState"), "1");
+    EXPECT_EQ(read(Programm, "Directory"), "/other");
+}
+
+TEST_F(RegFileTest, FailedBatchSaveDropsTheBatchAndKeepsTheStore) {
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    const std::string before = readFile(userFile());
+    bool saved = true;
+    {
+        RegistryBatch batch(registry);
+        ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", std::string(4096, 'y')));
+        ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "1"));
+        const FileSizeLimit full(before.size());
+        saved = batch.end();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "/x");
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "WindowState", "D"), "D");
+}
+
+TEST_F(RegFileTest, ReadOnlyFolderRefusesTheSaveAndKeepsTheStore) {
+    if (!permissionsBindUs()) GTEST_SKIP() << "running as root, permissions do not bind";
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    const std::string before = readFile(userFile());
+    fs::permissions(folders.currentUser, fs::perms(0500));
+    const bool written = registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/y");
+    fs::permissions(folders.currentUser, fs::perms(0700));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "/x");
+}
+
+TEST_F(RegFileTest, StoreBelowAFileReadsDefaultsAndRefusesWrites) {
+    writeFile(temp.path() / "config", "not a folder");
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "NO"), "NO");
+    EXPECT_FALSE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    EXPECT_FALSE(registry.deleteKey(HKEY_CURRENT_USER, Programm));
+    EXPECT_EQ(readFile(temp.path() / "config"), "not a folder");
+}
+
+TEST_F(RegFileTest, StoreThatIsAFolderIsNeitherReadNorReplaced) {
+    fs::create_directories(userFile());
+    writeFile(userFile() / "keep", "mine");
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "NO"), "NO");
+    EXPECT_FALSE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    EXPECT_EQ(readFile(userFile() / "keep"), "mine");
+}
+
+TEST_F(RegFileTest, StoreThatIsAPipeNeitherHangsNorIsReplaced) {
+    fs::create_directories(folders.currentUser);
+    ASSERT_EQ(::mkfifo(userFile().c_str(), 0600), 0);
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "NO"), "NO");
+    EXPECT_FALSE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    EXPECT_TRUE(fs::is_fifo(userFile()));
+}
+
+TEST_F(RegFileTest, StoreReachedThroughALinkStaysALink) {
+    const fs::path real = temp.path() / "dotfiles" / "skyvane.reg";
+    writeFile(real, "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n\"Directory\"=\"/x\"\n");
+    fs::create_directories(folders.currentUser);
+    fs::create_symlink(real, userFile());
+
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "1"));
+    EXPECT_TRUE(fs::is_symlink(userFile()));
+    EXPECT_EQ(read(Programm, "Directory"), "/x");
+    EXPECT_EQ(read(Programm, "WindowState"), "1");
+    EXPECT_NE(readFile(real).find("WindowState"), std::string::npos);
+}
+
+TEST_F(RegFileTest, EmptyUserFolderReadsDefaultsAndRefusesWrites) {
+    Registry homeless(RegistryFolders{{}, folders.localMachine});
+    EXPECT_EQ(homeless.readString(HKEY_CURRENT_USER, Programm, "Directory", "NO"), "NO");
+    EXPECT_FALSE(homeless.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    EXPECT_FALSE(fs::exists(RegFile::FileName)) << "no store in the working folder";
+}
+
+}  // namespace
+}  // namespace skyvane
