@@ -167,4 +167,11 @@ void Acquisition::positionText() {
 void Acquisition::labelBlock() { WriteLabelBlock(rs, window(), texts); }
 void Acquisition::speedLabels() { WriteSpeedLabels(rs, window(), texts); }
 
+void Acquisition::drawInstruments() {
+    drawCompass();
+    drawSkyView();
+    drawProfile();
+    drawSignalBar();
+}
+
 }  // namespace skyvane

@@ -46,6 +46,10 @@ public:
     void labelBlock() override;
     void speedLabels() override;
 
+    // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
+    // in this order; each draws under its own condition.
+    void drawInstruments() override;
+
     // One decoding pass. A pass that is already running (and serving events) is not entered
     // again: the running pass finishes the work, including the closing after a Stop.
     PassReport runPass();
@@ -77,6 +81,10 @@ protected:
     virtual void closeMainWindow() {}
     virtual void endProgram() {}
     virtual void UnhookMainWindow() {}
+    virtual void drawCompass() {}
+    virtual void drawSkyView() {}
+    virtual void drawProfile() {}
+    virtual void drawSignalBar() {}
 
 private:
     void start();

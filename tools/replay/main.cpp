@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "i18n/shipped_languages.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -26,19 +27,12 @@ bool number(const char* text, double& value) {
     return end != text && *end == '\0';
 }
 
-// The shipped German file: installed next to the program, or else where it was built from.
-std::string defaultLanguageFile(const char* argv0) {
-    namespace fs = std::filesystem;
+// The shipped German file.
+std::string defaultLanguageFile() {
     std::error_code ec;
-    fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) program = fs::absolute(argv0, ec);
-    if (!ec) {
-        const fs::path installed = program.parent_path() / ".." / "share" / "skyvane" / "Language" / "German.lng";
-        if (fs::is_regular_file(installed, ec)) return installed.lexically_normal().string();
-    }
-    const fs::path built = fs::path(SKYVANE_LANGUAGE_SOURCE_DIR) / "German.lng";
-    if (fs::is_regular_file(built, ec)) return built.string();
-    return {};
+    const auto folder = skyvane::shippedLanguageFolder();
+    const auto file = folder / "German.lng";
+    return !folder.empty() && std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.languageFile.empty()) {
-        options.languageFile = defaultLanguageFile(argv[0]);
+        options.languageFile = defaultLanguageFile();
         if (options.languageFile.empty())
             std::cerr << "skyvane-replay: German.lng not found; the labels show no texts\n";
     }

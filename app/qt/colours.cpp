@@ -1,0 +1,27 @@
+#include "app/qt/colours.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace skyvane {
+
+QColor colourFromValue(std::uint32_t value) {
+    if (value & 0x80000000u) {
+        const QPalette palette = QApplication::palette();
+        switch (value) {
+        case SystemWindowBackground: return palette.color(QPalette::Base);
+        case SystemWindowText: return palette.color(QPalette::Text);
+        case SystemButtonFace: return palette.color(QPalette::Button);
+        case SystemButtonText: return palette.color(QPalette::ButtonText);
+        default: return QColor(0, 0, 0);
+        }
+    }
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+std::uint32_t colourValue(const QColor& colour) {
+    return rgbValue(colour.red(), colour.green(), colour.blue());
+}
+
+}  // namespace skyvane

@@ -1,0 +1,313 @@
+#include "app/qt/gps_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "app/qt/background_images.h"
+#include "app/qt/display_text.h"
+#include "app/qt/key_codes.h"
+#include "app/qt/label.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/twips.h"
+#include "app/qt/window_surface.h"
+
+namespace skyvane {
+namespace {
+
+constexpr int DesignedInnerWidthTwips = 9360;
+constexpr int DesignedInnerHeightTwips = 7020;
+constexpr const char* TabIndexProperty = "TabIndex";
+constexpr const char* TagProperty = "Tag";
+
+}  // namespace
+
+GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("GPSWindow"));
+    setWindowCaption("Skyvane - Orbilux Freeware Version");
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 0));
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    setPalette(pal);
+
+    surface_ = new WindowSurface(this);
+    surface_->setObjectName(QStringLiteral("GPSWindowSurface"));
+    surface_->setBackgroundImage(windowBackgroundImage());
+    setCentralWidget(surface_);
+
+    buildMenus();
+    buildControls();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("AblaufTimer"));
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (timerHandler_) timerHandler_();
+    });
+    applyTimer();
+
+    // Key preview: the window hears every key of its own before the control it is meant for.
+    qApp->installEventFilter(this);
+
+    resize(twipsToPixels(DesignedInnerWidthTwips),
+           twipsToPixels(DesignedInnerHeightTwips) + menuBar()->sizeHint().height());
+}
+
+GPSWindow::~GPSWindow() {
+    unload();
+}
+
+std::string GPSWindow::caption(std::string_view control) const {
+    const Label* found = label(control);
+    return found ? found->caption() : std::string();
+}
+
+void GPSWindow::setCaption(std::string_view control, const std::string& text) {
+    if (Label* found = label(control)) found->setCaption(text);
+}
+
+void GPSWindow::setWindowCaption(const std::string& text) {
+    windowCaption_ = text;
+    setWindowTitle(toDisplayText(text));
+}
+
+bool GPSWindow::menuExists(std::string_view array, int index) const {
+    return findMenu(array, index) != nullptr;
+}
+
+std::string GPSWindow::menuCaption(std::string_view array, int index) const {
+    const MenuEntry* entry = findMenu(array, index);
+    return entry ? entry->caption : std::string();
+}
+
+void GPSWindow::setMenuCaption(std::string_view array, int index, const std::string& text) {
+    MenuEntry* entry = findMenu(array, index);
+    if (!entry) return;
+    entry->caption = text;
+    // An item that holds others stays a menu whatever its caption.
+    const bool separator = text == "-" && !entry->subMenu;
+    entry->action->setSeparator(separator);
+    entry->action->setText(separator ? QString() : toDisplayText(text));
+}
+
+bool GPSWindow::menuEnabled(std::string_view array, int index) const {
+    const MenuEntry* entry = findMenu(array, index);
+    return entry && entry->enabled;
+}
+
+void GPSWindow::setMenuEnabled(std::string_view array, int index, bool enabled) {
+    MenuEntry* entry = findMenu(array, index);
+    if (!entry) return;
+    entry->enabled = enabled;
+    entry->action->setEnabled(enabled);
+}
+
+void GPSWindow::setTimerEnabled(bool enabled) {
+    timerEnabled_ = enabled;
+    applyTimer();
+}
+
+void GPSWindow::setTimerInterval(int ms) {
+    timerInterval_ = ms;
+    applyTimer();
+}
+
+void GPSWindow::applyTimer() {
+    // An interval of 0 holds the timer still even while it is enabled; a new interval starts
+    // the count afresh.
+    if (timerEnabled_ && timerInterval_ > 0)
+        timer_->start(timerInterval_);
+    else
+        timer_->stop();
+}
+
+QWidget* GPSWindow::control(std::string_view name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+Label* GPSWindow::label(std::string_view name) const {
+    return qobject_cast<Label*>(control(name));
+}
+
+PictureBox* GPSWindow::pictureBox(std::string_view name) const {
+    return qobject_cast<PictureBox*>(control(name));
+}
+
+std::vector<QWidget*> GPSWindow::controlsInOrder() const {
+    return order_;
+}
+
+int GPSWindow::tabIndex(const QWidget* control) {
+    const QVariant value = control ? control->property(TabIndexProperty) : QVariant();
+    return value.isValid() ? value.toInt() : -1;
+}
+
+QString GPSWindow::tag(const QWidget* control) {
+    return control ? control->property(TagProperty).toString() : QString();
+}
+
+void GPSWindow::addControl(QWidget* widget, const char* name) {
+    const int row = static_cast<int>(order_.size());
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setProperty(TabIndexProperty, row);
+    widget->setProperty(TagProperty, QString::number(row));
+    controls_[name] = widget;
+    order_.push_back(widget);
+}
+
+QWidget* GPSWindow::surface() const {
+    return surface_;
+}
+
+int GPSWindow::scaleWidth() const {
+    return pixelsToTwips(surface_->width());
+}
+
+int GPSWindow::scaleHeight() const {
+    return pixelsToTwips(surface_->height());
+}
+
+const QImage& GPSWindow::backgroundImage() const {
+    return surface_->backgroundImage();
+}
+
+void GPSWindow::setBackgroundImage(const QImage& image) {
+    surface_->setBackgroundImage(image);
+}
+
+void GPSWindow::addMenuEntry(const char* array, int index, const std::string& caption,
+                             QAction* action, QMenu* subMenu) {
+    MenuEntry& entry = menus_[array][index];
+    entry.action = action;
+    entry.subMenu = subMenu;
+    action->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index));
+    setMenuCaption(array, index, caption);
+    if (subMenu) return;
+    connect(action, &QAction::triggered, this, [this, name = std::string(array), index, action] {
+        // A click does not tick: the tick is the command's to set, as the handler decides.
+        if (action->isCheckable()) action->setChecked(!action->isChecked());
+        if (menuHandler_) menuHandler_(name, index);
+    });
+}
+
+const GPSWindow::MenuEntry* GPSWindow::findMenu(std::string_view array, int index) const {
+    auto arrayIt = menus_.find(array);
+    if (arrayIt == menus_.end()) return nullptr;
+    auto it = arrayIt->second.find(index);
+    return it == arrayIt->second.end() ? nullptr : &it->second;
+}
+
+GPSWindow::MenuEntry* GPSWindow::findMenu(std::string_view array, int index) {
+    return const_cast<MenuEntry*>(std::as_const(*this).findMenu(array, index));
+}
+
+QAction* GPSWindow::menuAction(std::string_view array, int index) const {
+    const MenuEntry* entry = findMenu(array, index);
+    return entry ? entry->action : nullptr;
+}
+
+bool GPSWindow::menuVisible(std::string_view array, int index) const {
+    const MenuEntry* entry = findMenu(array, index);
+    return entry && entry->action->isVisible();
+}
+
+void GPSWindow::setMenuVisible(std::string_view array, int index, bool visible) {
+    if (MenuEntry* entry = findMenu(array, index)) entry->action->setVisible(visible);
+}
+
+bool GPSWindow::menuChecked(std::string_view array, int index) const {
+    const MenuEntry* entry = findMenu(array, index);
+    return entry && entry->action->isChecked();
+}
+
+void GPSWindow::setMenuChecked(std::string_view array, int index, bool checked) {
+    MenuEntry* entry = findMenu(array, index);
+    if (!entry) return;
+    if (checked) entry->action->setCheckable(true);
+    entry->action->setChecked(checked);
+}
+
+QMenu* GPSWindow::subMenu(std::string_view array, int index) const {
+    const MenuEntry* entry = findMenu(array, index);
+    return entry ? entry->subMenu : nullptr;
+}
+
+void GPSWindow::setMenuHandler(std::function<void(std::string_view, int)> handler) {
+    menuHandler_ = std::move(handler);
+}
+
+void GPSWindow::setKeyDownHandler(std::function<void(int, int)> handler) {
+    keyDownHandler_ = std::move(handler);
+}
+
+void GPSWindow::setKeyUpHandler(std::function<void(int, int)> handler) {
+    keyUpHandler_ = std::move(handler);
+}
+
+QObject* GPSWindow::firstKeyReceiver() const {
+    // Where Qt delivers a key of this window first: a grabbing widget, else the focus.
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* focus = focusWidget()) return focus;
+    return const_cast<GPSWindow*>(this);
+}
+
+bool GPSWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == firstKeyReceiver()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = virtualKeyCode(key->key());
+            const int shift = shiftState(key->modifiers());
+            if (code != 0) {
+                if (type == QEvent::KeyPress && keyDownHandler_) keyDownHandler_(code, shift);
+                if (type == QEvent::KeyRelease && !key->isAutoRepeat() && keyUpHandler_)
+                    keyUpHandler_(code, shift);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void GPSWindow::closeByProgram() {
+    closingByProgram_ = true;
+    // Asked from inside the close handler: the close in progress goes through.
+    if (askingToClose_) return;
+    close();
+    closingByProgram_ = false;
+}
+
+void GPSWindow::closeEvent(QCloseEvent* event) {
+    if (!closingByProgram_ && closeHandler_) {
+        askingToClose_ = true;
+        const bool cancel = closeHandler_();
+        askingToClose_ = false;
+        if (cancel && !closingByProgram_) {
+            event->ignore();
+            return;
+        }
+    }
+    closingByProgram_ = false;
+    event->accept();
+    unload();
+}
+
+void GPSWindow::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    // No tick may reach a window that is gone.
+    timerEnabled_ = false;
+    if (timer_) timer_->stop();
+    if (unloadHandler_) unloadHandler_();
+}
+
+}  // namespace skyvane

@@ -1,0 +1,151 @@
+#pragma once
+// The main window: the designed labels, instrument boxes, menus and the acquisition timer,
+// reachable by their design names. The acquisition core drives it through WindowControls
+// and the handlers set below; the window itself holds no acquisition logic.
+//
+// Size: the designed 9360 x 7020 twips are the inner area, the surface under the menu bar
+// on which the controls lie (624 x 468 pixels). The design puts labels down to 7050 twips
+// from the top, which only an inner area of that height can show; the menu bar and the
+// frame come on top of it.
+//
+// Control order (controlsInOrder, the order of the layout and of the stored settings):
+// Anzeige_Sats, Anzeige_Hoehe, Anzeige_Kompass, Anzeige_Empfang, Anzeige_Tacho,
+// Geschwindigkeit2, RDS_Info, Hoehenwerte, GPS_FIX, GPS_DGPS, GPS_Hoehe, GPS_Empfang, Buffer,
+// GPS_Satelliten, GPS_Status, GPS_Lgrad, GPS_Bgrad, Uhrzeit, GPS_Daten, Geschwindigkeit,
+// Kilometer. TabIndex is the position in this order (0..20); Tag is the same number as text.
+#include <QImage>
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/seams/window.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace skyvane {
+
+class Label;
+class PictureBox;
+class WindowSurface;
+
+class GPSWindow : public QMainWindow, public WindowControls {
+    Q_OBJECT
+public:
+    explicit GPSWindow(QWidget* parent = nullptr);
+    ~GPSWindow() override;
+
+    // WindowControls. Unknown controls and menu items read as empty and ignore writes.
+    std::string caption(std::string_view control) const override;
+    void setCaption(std::string_view control, const std::string& text) override;
+    std::string windowCaption() const override { return windowCaption_; }
+    void setWindowCaption(const std::string& text) override;
+    bool menuExists(std::string_view array, int index) const override;
+    std::string menuCaption(std::string_view array, int index) const override;
+    // A caption "-" makes the item a separator; any other caption makes it an item again.
+    void setMenuCaption(std::string_view array, int index, const std::string& text) override;
+    bool menuEnabled(std::string_view array, int index) const override;
+    void setMenuEnabled(std::string_view array, int index, bool enabled) override;
+    bool timerEnabled() const override { return timerEnabled_; }
+    void setTimerEnabled(bool enabled) override;
+    int timerInterval() const override { return timerInterval_; }
+    void setTimerInterval(int ms) override;
+
+    // Controls by design name; nullptr when there is none of that name (or kind).
+    QWidget* control(std::string_view name) const;
+    Label* label(std::string_view name) const;
+    PictureBox* pictureBox(std::string_view name) const;
+    std::vector<QWidget*> controlsInOrder() const;
+    // The design's TabIndex (the control's row for the layout, -1 for other widgets) and Tag.
+    static int tabIndex(const QWidget* control);
+    static QString tag(const QWidget* control);
+
+    // The inner area, where the controls and the window's background image are.
+    QWidget* surface() const;
+    int scaleWidth() const;   // twips
+    int scaleHeight() const;  // twips
+    const QImage& backgroundImage() const;
+    void setBackgroundImage(const QImage& image);
+
+    // Menus beyond the seam.
+    QAction* menuAction(std::string_view array, int index) const;
+    bool menuVisible(std::string_view array, int index) const;
+    void setMenuVisible(std::string_view array, int index, bool visible);
+    bool menuChecked(std::string_view array, int index) const;
+    void setMenuChecked(std::string_view array, int index, bool checked);
+    // The pop-up of a menu item that holds others (`Menu` 6, 13, 15), or nullptr.
+    QMenu* subMenu(std::string_view array, int index) const;
+    // `MFormat` "Labelformat": never in the menu bar, popped up over a control.
+    QMenu* formatMenu() const { return formatMenu_; }
+    // Runs on every click of a menu command. A click does not tick or untick an item; the
+    // handler decides that with setMenuChecked.
+    void setMenuHandler(std::function<void(std::string_view array, int index)> handler);
+
+    QTimer* ablaufTimer() const { return timer_; }
+    void setTimerHandler(std::function<void()> handler) { timerHandler_ = std::move(handler); }
+
+    // Keys reach these before any control (key preview): virtual key code, shift state.
+    // Held keys repeat the key-down only.
+    void setKeyDownHandler(std::function<void(int keyCode, int shift)> handler);
+    void setKeyUpHandler(std::function<void(int keyCode, int shift)> handler);
+
+    // A close the program did not ask for runs the close handler first; it returns true to
+    // keep the window open. The handler may itself close the window with closeByProgram.
+    void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
+    // Runs once, when the window really closes (or is destroyed without closing).
+    void setUnloadHandler(std::function<void()> handler) { unloadHandler_ = std::move(handler); }
+    // Closes without asking the close handler (the End command's own close).
+    void closeByProgram();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct MenuEntry {
+        QAction* action = nullptr;
+        QMenu* subMenu = nullptr;
+        std::string caption;
+        // Kept apart from the action, which reports every hidden item as disabled.
+        bool enabled = true;
+    };
+    using MenuArray = std::map<int, MenuEntry>;
+
+    void buildControls();
+    void buildMenus();
+    void addControl(QWidget* widget, const char* name);
+    void addMenuEntry(const char* array, int index, const std::string& caption, QAction* action,
+                      QMenu* subMenu);
+    const MenuEntry* findMenu(std::string_view array, int index) const;
+    MenuEntry* findMenu(std::string_view array, int index);
+    void applyTimer();
+    QObject* firstKeyReceiver() const;
+    void unload();
+
+    WindowSurface* surface_ = nullptr;
+    std::vector<QWidget*> order_;
+    std::map<std::string, QWidget*, std::less<>> controls_;
+    std::map<std::string, MenuArray, std::less<>> menus_;
+    QMenu* formatMenu_ = nullptr;
+    std::string windowCaption_;
+
+    QTimer* timer_ = nullptr;
+    bool timerEnabled_ = false;
+    int timerInterval_ = 100;
+
+    std::function<void(std::string_view, int)> menuHandler_;
+    std::function<void()> timerHandler_;
+    std::function<void(int, int)> keyDownHandler_;
+    std::function<void(int, int)> keyUpHandler_;
+    std::function<bool()> closeHandler_;
+    std::function<void()> unloadHandler_;
+    bool closingByProgram_ = false;
+    bool askingToClose_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace skyvane

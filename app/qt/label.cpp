@@ -1,0 +1,67 @@
+#include "app/qt/label.h"
+
+#include <QEvent>
+#include <utility>
+
+#include "app/qt/display_text.h"
+#include "app/qt/mouse_pointer.h"
+
+namespace skyvane {
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    // Captions come from receivers and language files: never markup, never mnemonics.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    applyColours();
+}
+
+void Label::setCaption(std::string text) {
+    caption_ = std::move(text);
+    setText(toDisplayText(caption_));
+    if (autoSize_) fitToText();
+}
+
+void Label::setForeColor(const QColor& colour) {
+    foreColor_ = colour;
+    applyColours();
+}
+
+void Label::setBackColor(const QColor& colour) {
+    backColor_ = colour;
+    applyColours();
+}
+
+void Label::setBackStyle(BackStyle style) {
+    backStyle_ = style;
+    applyColours();
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (autoSize_) fitToText();
+}
+
+void Label::setMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    setCursor(cursorForPointer(pointer));
+}
+
+void Label::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && autoSize_) fitToText();
+}
+
+void Label::applyColours() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, foreColor_);
+    pal.setColor(QPalette::Window, backColor_);
+    setPalette(pal);
+    setAutoFillBackground(backStyle_ == BackOpaque);
+    update();
+}
+
+void Label::fitToText() {
+    resize(sizeHint());
+}
+
+}  // namespace skyvane

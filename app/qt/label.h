@@ -1,0 +1,52 @@
+#pragma once
+// A label of the main window: a caption held as Windows-1252 bytes, colours kept apart from
+// whether the background is painted, and sizing to the text when auto-size is on.
+#include <QColor>
+#include <QLabel>
+#include <string>
+
+namespace skyvane {
+
+enum BackStyle : int { BackTransparent = 0, BackOpaque = 1 };
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent);
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string text);
+
+    QColor foreColor() const { return foreColor_; }
+    void setForeColor(const QColor& colour);
+    // The background colour is kept while the label is transparent, so making it opaque
+    // again shows the colour it had.
+    QColor backColor() const { return backColor_; }
+    void setBackColor(const QColor& colour);
+    BackStyle backStyle() const { return backStyle_; }
+    void setBackStyle(BackStyle style);
+
+    // On: the label takes the size of its text whenever the text or the font changes; its
+    // top-left corner stays.
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+    int mousePointer() const { return mousePointer_; }
+    void setMousePointer(int pointer);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColours();
+    void fitToText();
+
+    std::string caption_;
+    QColor foreColor_{0, 0, 0};
+    QColor backColor_{255, 255, 255};
+    BackStyle backStyle_ = BackTransparent;
+    bool autoSize_ = false;
+    int mousePointer_ = 0;
+};
+
+}  // namespace skyvane

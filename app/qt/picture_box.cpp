@@ -1,0 +1,86 @@
+#include "app/qt/picture_box.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "app/qt/mouse_pointer.h"
+
+namespace skyvane {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    // The canvas covers every pixel, so Qt need not erase behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_ = QImage(QSize(1, 1), QImage::Format_RGB32);
+    canvas_.fill(backColor_);
+}
+
+void PictureBox::setBackColor(const QColor& colour) {
+    backColor_ = colour;
+    clear();
+}
+
+void PictureBox::setBackgroundImage(const QImage& image) {
+    backgroundImage_ = image;
+    if (autoSize_) fitToImage();
+}
+
+void PictureBox::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (autoSize_) fitToImage();
+}
+
+void PictureBox::setMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    setCursor(cursorForPointer(pointer));
+}
+
+void PictureBox::clear() {
+    fitCanvas();
+    canvas_.fill(backColor_);
+    update();
+}
+
+void PictureBox::drawBackgroundImage() {
+    if (!hasBackgroundImage()) return;
+    fitCanvas();
+    QPainter painter(&canvas_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), canvas_.size()), backgroundImage_);
+    painter.end();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    fitCanvas();
+    QPainter painter(this);
+    painter.drawImage(event->rect(), canvas_, event->rect());
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    fitCanvas();
+    QWidget::resizeEvent(event);
+}
+
+QImage& PictureBox::canvas() {
+    fitCanvas();
+    return canvas_;
+}
+
+void PictureBox::fitCanvas() {
+    // Follows the widget's size at once, not at the (for a hidden widget, postponed) resize
+    // event. The drawing stays where it was (top-left); new area shows the background colour.
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (wanted == canvas_.size()) return;
+    QImage resized(wanted, QImage::Format_RGB32);
+    resized.fill(backColor_);
+    QPainter painter(&resized);
+    painter.drawImage(QPoint(0, 0), canvas_);
+    painter.end();
+    canvas_ = std::move(resized);
+}
+
+void PictureBox::fitToImage() {
+    if (hasBackgroundImage()) resize(backgroundImage_.size());
+}
+
+}  // namespace skyvane

@@ -1,0 +1,63 @@
+#pragma once
+// An instrument's drawing surface: a borderless widget backed by an image that keeps what
+// was drawn until it is cleared, so the instruments draw only when they have something new.
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace skyvane {
+
+// Coordinates of the drawing operations: twips (the design's) or pixels.
+enum class ScaleMode : int { Twips = 1, Pixels = 3 };
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent);
+
+    QColor backColor() const { return backColor_; }
+    // Setting the background colour wipes the drawing, as the designed surface does.
+    void setBackColor(const QColor& colour);
+    QColor foreColor() const { return foreColor_; }
+    void setForeColor(const QColor& colour) { foreColor_ = colour; }
+
+    const QImage& backgroundImage() const { return backgroundImage_; }
+    bool hasBackgroundImage() const { return !backgroundImage_.isNull(); }
+    void setBackgroundImage(const QImage& image);
+
+    // On: the box takes the size of its background image.
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+    ScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+
+    int mousePointer() const { return mousePointer_; }
+    void setMousePointer(int pointer);
+
+    // Fills the drawing with the background colour.
+    void clear();
+    // Draws the background image stretched over the whole box; nothing without an image.
+    void drawBackgroundImage();
+
+    // The persistent drawing. Paint into it, then call update() to show it.
+    QImage& canvas();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitToImage();
+    void fitCanvas();
+
+    QImage canvas_;
+    QImage backgroundImage_;
+    QColor backColor_{0, 0, 0};
+    QColor foreColor_{0, 0, 0};
+    ScaleMode scaleMode_ = ScaleMode::Twips;
+    bool autoSize_ = false;
+    int mousePointer_ = 0;
+};
+
+}  // namespace skyvane

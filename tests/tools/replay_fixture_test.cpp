@@ -1,0 +1,423 @@
+// The replay tool over recordings of real receivers: it must get through every one of them,
+// print well-formed JSON, and the positions it decodes must agree with those another decoder
+// found in the same bytes (the .chk files next to the recordings).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/replay/replay.h"
+
+namespace fs = std::filesystem;
+using skyvane::ReplayOptions;
+using skyvane::runReplay;
+
+namespace {
+
+const fs::path kRecordings = fs::path(SKYVANE_FIXTURES_DIR) / "nmea";
+const fs::path kSample = fs::path(SKYVANE_SOURCE_DIR) / "tools/replay/samples/drive.nmea";
+const fs::path kReplayBinary = fs::path(SKYVANE_BINARY_DIR) / "tools/replay/skyvane-replay";
+
+// One degree of latitude is about 111 km; 1e-5 degree is about a metre.
+constexpr double kDegreeTolerance = 1e-5;
+
+struct Replay {
+    int exitCode = 0;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+Replay replay(const fs::path& file) {
+    ReplayOptions options;
+    options.file = file.string();
+    std::ostringstream out, err;
+    Replay r;
+    r.exitCode = runReplay(options, out, err);
+    r.err = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+    return r;
+}
+
+// Each recording is replayed once and shared by the tests that look at it.
+const Replay& replayed(const fs::path& file) {
+    static std::map<fs::path, Replay> cache;
+    auto found = cache.find(file);
+    if (found == cache.end()) found = cache.emplace(file, replay(file)).first;
+    return found->second;
+}
+
+std::vector<fs::path> recordings() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kRecordings))
+        if (entry.path().extension() == ".nmea" || entry.path().extension() == ".bin") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+#define SKIP_WITHOUT_RECORDINGS()                                                                  \
+    if (!fs::is_directory(kRecordings)) GTEST_SKIP() << "no recordings at " << kRecordings.string()
+
+// Enough of JSON to catch broken output: one object, brackets balanced outside strings, no raw
+// control characters and only known escapes inside them.
+bool looksLikeJson(const std::string& line) {
+    if (line.size() < 2 || line.front() != '{' || line.back() != '}') return false;
+    std::vector<char> open;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == '"') {
+            for (++i;; ++i) {
+                if (i >= line.size()) return false;
+                const unsigned char d = static_cast<unsigned char>(line[i]);
+                if (d == '"') break;
+                if (d < 0x20) return false;
+                if (d != '\\') continue;
+                if (++i >= line.size()) return false;
+                const char e = line[i];
+                if (e == 'u') {
+                    if (i + 4 >= line.size()) return false;
+                    for (int k = 1; k <= 4; ++k)
+                        if (!std::isxdigit(static_cast<unsigned char>(line[i + k]))) return false;
+                    i += 4;
+                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+                    return false;
+                }
+            }
+        } else if (c == '{' || c == '[') {
+            open.push_back(c == '{' ? '}' : ']');
+        } else if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != static_cast<char>(c)) return false;
+            open.pop_back();
+            if (open.empty() && i + 1 != line.size()) return false;
+        }
+    }
+    return open.empty();
+}
+
+// The string after "key":"..." with the escapes undone; nullopt when the key is absent.
+std::optional<std::string> stringField(const std::string& line, const std::string& key) {
+    const std::string head = "\"" + key + "\":\"";
+    std::size_t i = line.find(head);
+    if (i == std::string::npos) return std::nullopt;
+    std::string value;
+    for (i += head.size(); i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] != '\\' || i + 1 >= line.size()) {
+            value += line[i];
+            continue;
+        }
+        const char e = line[++i];
+        if (e == 'u' && i + 4 < line.size()) {
+            value += static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+        } else {
+            value += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+        }
+    }
+    return value;
+}
+
+std::optional<double> numberField(const std::string& line, const std::string& key) {
+    const std::string head = "\"" + key + "\":";
+    const std::size_t i = line.find(head);
+    if (i == std::string::npos) return std::nullopt;
+    const char* start = line.c_str() + i + head.size();
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> fieldsOf(const std::string& sentence) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char c : sentence.substr(0, sentence.find('*'))) {
+        if (c == ',') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+// The checksum after "*" (one digit when a bare LF ending cost the second) matches the bytes
+// between "$" and "*". Garbled sentences fail it, and the reference decoder dropped them.
+bool checksumHolds(const std::string& sentence) {
+    const std::size_t star = sentence.find('*');
+    if (sentence.empty() || sentence.front() != '$' || star == std::string::npos) return false;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
+    char expected[3];
+    std::snprintf(expected, sizeof expected, "%02X", sum);
+    std::size_t digits = 0;
+    for (std::size_t i = star + 1; i < sentence.size() && digits < 2; ++i, ++digits) {
+        if (std::toupper(static_cast<unsigned char>(sentence[i])) != expected[digits]) return false;
+    }
+    return digits >= 1;
+}
+
+// "ddmm.mmmm" (latitude, 2 degree digits) or "dddmm.mmmm" (longitude, 3) with its hemisphere.
+std::optional<double> degrees(const std::string& text, int degreeDigits, const std::string& hemisphere) {
+    const std::size_t d = static_cast<std::size_t>(degreeDigits);
+    if (text.size() <= d + 2 || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    const double value = std::strtod(text.substr(0, d).c_str(), nullptr) + std::strtod(text.substr(d).c_str(), nullptr) / 60.0;
+    return hemisphere == "S" || hemisphere == "W" ? -value : value;
+}
+
+struct Position {
+    double lat, lon;
+};
+
+// Milliseconds of the day from "hhmmss.sss" or, with colons, "hh:mm:ss.sss"; nullopt when the
+// text is not a time.
+std::optional<long> msOfDay(const std::string& text, bool colons) {
+    const std::size_t step = colons ? 3 : 2;
+    if (text.size() < 3 * step - (colons ? 1 : 0)) return std::nullopt;
+    const std::string hh = text.substr(0, 2), mm = text.substr(step, 2), ss = text.substr(2 * step);
+    char* end = nullptr;
+    const double seconds = std::strtod(ss.c_str(), &end);
+    if (end == ss.c_str() || hh.find_first_not_of("0123456789") != std::string::npos ||
+        mm.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return (std::stol(hh) * 3600 + std::stol(mm) * 60) * 1000 + std::lround(seconds * 1000);
+}
+
+// The reference decoder's positions by UTC time of day; a recording may hold a time of day
+// more than once when it joins several sessions.
+std::multimap<long, Position> referencePositions(const fs::path& chk) {
+    std::multimap<long, Position> positions;
+    std::ifstream in(chk);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"class\":\"TPV\"") == std::string::npos) continue;
+        const auto time = stringField(line, "time");
+        const auto lat = numberField(line, "lat");
+        const auto lon = numberField(line, "lon");
+        const std::size_t t = time ? time->find('T') : std::string::npos;
+        if (t == std::string::npos || !lat || !lon) continue;
+        if (const auto ms = msOfDay(time->substr(t + 1, time->size() - t - 2), true))
+            positions.emplace(*ms, Position{*lat, *lon});
+    }
+    return positions;
+}
+
+// A framed GGA with fix quality above 0 or an RMC with status A, intact.
+bool isFix(const std::string& sentence) {
+    if (!checksumHolds(sentence)) return false;
+    const auto f = fieldsOf(sentence);
+    if (f[0] == "$GPGGA") return f.size() > 6 && !f[6].empty() && f[6] != "0";
+    if (f[0] == "$GPRMC") return f.size() > 2 && f[2] == "A";
+    return false;
+}
+
+struct Comparison {
+    int fixes = 0;
+    int matched = 0;
+    int withoutReferenceTime = 0;
+    std::vector<std::string> disagreements;
+};
+
+Comparison comparePositions(const fs::path& recording) {
+    fs::path chk = recording;
+    chk.replace_extension(".chk");
+    const auto reference = referencePositions(chk);
+    Comparison result;
+    for (const std::string& line : replayed(recording).lines) {
+        const auto sentence = stringField(line, "sentence");
+        if (!sentence || !isFix(*sentence)) continue;
+        ++result.fixes;
+        const auto utc = msOfDay(fieldsOf(*sentence)[1], false);
+        const auto [from, to] = utc ? reference.equal_range(*utc) : std::pair(reference.end(), reference.end());
+        if (from == to) {
+            ++result.withoutReferenceTime;
+            continue;
+        }
+        const auto lat = degrees(stringField(line, "LatText").value_or(""), 2, stringField(line, "LatHemisphere").value_or(""));
+        const auto lon = degrees(stringField(line, "LonText").value_or(""), 3, stringField(line, "LonHemisphere").value_or(""));
+        double best = std::numeric_limits<double>::infinity();
+        if (lat && lon)
+            for (auto it = from; it != to; ++it)
+                best = std::min(best, std::max(std::fabs(it->second.lat - *lat), std::fabs(it->second.lon - *lon)));
+        if (best <= kDegreeTolerance) ++result.matched;
+        else result.disagreements.push_back(line.substr(0, 400));
+    }
+    return result;
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the built tool through the shell with its output caught in files named after the test,
+// as the tests may run side by side.
+ToolRun runTool(const std::vector<std::string>& arguments) {
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path dir = fs::path(testing::TempDir());
+    const fs::path out = dir / ("skyvane-replay-" + test + ".out");
+    const fs::path err = dir / ("skyvane-replay-" + test + ".err");
+    const auto word = [](std::string& command, const std::string& text) {
+        command += " '";
+        command += text;
+        command += '\'';
+    };
+    std::string command;
+    word(command, kReplayBinary.string());
+    for (const std::string& argument : arguments) word(command, argument);
+    command += " >";
+    word(command, out.string());
+    command += " 2>";
+    word(command, err.string());
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+}  // namespace
+
+TEST(JsonCheck, TellsBrokenLinesApart) {
+    struct Case {
+        const char* legend;
+        std::string line;
+        bool ok;
+    } cases[] = {
+        {"object with nested array", R"({"a":[1,{"b":"x"}],"c":"}{"})", true},
+        {"escapes", R"({"s":"\r\n\"\\\u0000"})", true},
+        {"unclosed object", R"({"a":1)", false},
+        {"bracket closed by brace", R"({"a":[1})", false},
+        {"raw control character in a string", std::string("{\"s\":\"a\x01\"}"), false},
+        {"unknown escape", R"({"s":"\x"})", false},
+        {"short unicode escape", R"({"s":"\u00"})", false},
+        {"two objects", R"({"a":1}{"b":2})", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(looksLikeJson(c.line), c.ok) << c.legend;
+}
+
+TEST(ReplayRecordings, EveryRecordingGivesJsonLines) {
+    SKIP_WITHOUT_RECORDINGS();
+    const auto files = recordings();
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const Replay& r = replayed(file);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        ASSERT_FALSE(r.lines.empty());
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            ASSERT_TRUE(looksLikeJson(r.lines[i])) << "line " << i + 1 << ": " << r.lines[i];
+    }
+}
+
+TEST(ReplayRecordings, SirfBinaryRecordingEndsWithTheSirfEvent) {
+    SKIP_WITHOUT_RECORDINGS();
+    const Replay& r = replayed(kRecordings / "bu303-moving.bin");
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back(), R"({"event":"sirf"})");
+}
+
+TEST(ReplayRecordings, GnTalkerPositionsAreIgnored) {
+    SKIP_WITHOUT_RECORDINGS();
+    const Replay& r = replayed(kRecordings / "furuno_gl_ga.nmea");
+    int framed = 0;
+    for (const std::string& line : r.lines) {
+        const auto sentence = stringField(line, "sentence");
+        if (!sentence) continue;
+        ++framed;
+        EXPECT_EQ(sentence->rfind("$GP", 0), 0u) << *sentence;
+        EXPECT_NE(sentence->rfind("$GPGGA", 0), 0u) << *sentence;
+        EXPECT_NE(sentence->rfind("$GPRMC", 0), 0u) << *sentence;
+        EXPECT_EQ(stringField(line, "LatText"), "") << line;
+        EXPECT_EQ(stringField(line, "LonText"), "") << line;
+    }
+    EXPECT_GT(framed, 0) << "its GPGSV and GPZDA sentences are framed";
+}
+
+TEST(ReplayRecordings, PositionsAgreeWithTheReferenceDecoder) {
+    SKIP_WITHOUT_RECORDINGS();
+    for (const fs::path& file : recordings()) {
+        fs::path chk = file;
+        chk.replace_extension(".chk");
+        // The GN talker recording frames no positions (checked above); binary recordings none.
+        if (file.extension() != ".nmea" || file.stem() == "furuno_gl_ga" || !fs::exists(chk)) continue;
+        SCOPED_TRACE(file.filename().string());
+        const Comparison c = comparePositions(file);
+        std::cout << "[ compare  ] " << file.filename().string() << ": " << c.fixes << " fixes, " << c.matched
+                  << " agree, " << c.disagreements.size() << " disagree, " << c.withoutReferenceTime
+                  << " without a reference of the same time\n";
+        for (const std::string& line : c.disagreements) ADD_FAILURE() << "disagrees with the reference: " << line;
+        // The reference leaves out a few times (the last one of a session, for instance), but
+        // a lookup that finds hardly any would make this comparison empty.
+        if (c.fixes > 0) {
+            EXPECT_GE(2 * c.matched, c.fixes) << "at least half the fixes must find their reference";
+        }
+    }
+}
+
+TEST(ReplaySample, DriveEndsWithDgpsFixNear80) {
+    const Replay r = replay(kSample);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    const std::string& last = r.lines.back();
+    EXPECT_EQ(numberField(last, "FixQuality"), 2.0) << last;
+    const double speed = numberField(last, "Speed").value_or(-1);
+    EXPECT_NEAR(speed, 80, 1) << last;
+    EXPECT_EQ(stringField(last, "LatText"), "5231.8766");
+    EXPECT_EQ(stringField(last, "LonHemisphere"), "E");
+}
+
+TEST(ReplayTool, HelpExitsCleanly) {
+    ASSERT_TRUE(fs::exists(kReplayBinary)) << kReplayBinary;
+    const ToolRun run = runTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("usage: skyvane-replay"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(ReplayTool, MissingFileFailsWithAMessage) {
+    ASSERT_TRUE(fs::exists(kReplayBinary)) << kReplayBinary;
+    const fs::path missing = fs::path(testing::TempDir()) / "no-such-recording.nmea";
+    const ToolRun run = runTool({missing.string()});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(missing.string()), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(ReplayTool, UtcOffsetShiftsTheClock) {
+    ASSERT_TRUE(fs::exists(kReplayBinary)) << kReplayBinary;
+    const ToolRun run = runTool({"--utc-offset", "2", kSample.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string local;
+    for (std::string line; std::getline(lines, line);) local = line;
+    const Replay utc = replay(kSample);
+    ASSERT_FALSE(utc.lines.empty());
+    const std::string utcClock = stringField(utc.lines.back(), "ClockText").value_or("");
+    const std::string localClock = stringField(local, "ClockText").value_or("");
+    ASSERT_EQ(utcClock, "10:21:29");
+    EXPECT_EQ(localClock, "12:21:29");
+}
