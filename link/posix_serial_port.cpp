@@ -98,8 +98,12 @@ std::optional<SerialSettings> parseSerialSettings(std::string_view text, std::st
     const auto baudText = fields[0];
     const bool digitsOnly = !baudText.empty() && baudText.size() <= 9 &&
                             baudText.find_first_not_of("0123456789") == std::string_view::npos;
-    if (!digitsOnly || !speedOf(std::stol(std::string(baudText))))
-        return refuse("\"" + std::string(baudText) + "\" is not a baud rate the serial driver offers");
+    if (!digitsOnly || !speedOf(std::stol(std::string(baudText)))) {
+        std::string why(1, '"');
+        why += baudText;
+        why += "\" is not a baud rate the serial driver offers";
+        return refuse(why);
+    }
     settings.baud = std::stol(std::string(baudText));
 
     if (fields[1].size() != 1) return refuse("parity must be one of n, e, o, m, s");

@@ -9,6 +9,8 @@
 //   DGPS age: comma from C1+3; DGPS station: up to the first "*".
 // With empty fields the fixed skips land on other characters; that is how this decoder
 // has always read such sentences, and the labels are written for it.
+#include <cmath>
+
 #include "nmea/decoders.h"
 #include "nmea/values.h"
 
@@ -56,15 +58,16 @@ void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCapt
     } else {
         const double w = IntegerPart(rs.Hdop) + 1;
         const double numerator = Single(w * rs.AltitudeSmoothed + 2 * rs.Altitude);
-        if (w + 2 != 0) rs.AltitudeSmoothed = numerator / (w + 2);
+        const double smoothed = numerator / (w + 2);
+        if (w + 2 != 0 && std::isfinite(smoothed)) rs.AltitudeSmoothed = smoothed;
     }
 
     c1 = c;
     c = commaFrom(s, c1 + 3);
-    rs.DgpsAge = "1";
+    rs.DgpsAge.assign(1, '1');
     if (c - 1 > c1) {
         assignIf(rs.DgpsAge, chars(s, c1 + 3, c - 1));
-        if (LeadingNumber(rs.DgpsAge) == 0) rs.DgpsAge = "1";
+        if (LeadingNumber(rs.DgpsAge) == 0) rs.DgpsAge.assign(1, '1');
     }
 
     c1 = c;

@@ -15,13 +15,20 @@ constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
 std::string sub(const std::string& s, int a, int b) { return chars(s, a, b).value_or(""); }
 
 // Keeps the raw-data log short: from the first "$" at or after character 80, or else its
-// first 850 characters.
+// first 850 characters. While it is still long, the cut by "$" is repeated: once per pass would
+// let a fast line full of "$" grow the log without end.
 void trimLog(WindowControls& window) {
-    const std::string log = window.caption("GPS_Daten");
+    std::string log = window.caption("GPS_Daten");
     if (log.size() <= 1500) return;
-    const int dollar = findFrom(log, '$', 80);
-    window.setCaption("GPS_Daten", dollar > 0 ? log.substr(static_cast<std::size_t>(dollar - 1))
-                                              : log.substr(0, 850));
+    int dollar = findFrom(log, '$', 80);
+    if (dollar <= 0) {
+        log.resize(850);
+    } else {
+        do {
+            log.erase(0, static_cast<std::size_t>(dollar - 1));
+        } while (log.size() > 1500 && (dollar = findFrom(log, '$', 80)) > 0);
+    }
+    window.setCaption("GPS_Daten", log);
 }
 
 // Cuts the FM receiver's ten-character records ("?" ... "?") out of RxBuffer.

@@ -28,7 +28,7 @@ void ReceiverState::resetForStart() {
 
 void ReceiverState::resetForSilence() {
     FixQuality = 0;
-    SatsInUse = "0";
+    SatsInUse.assign(1, '0');  // as text, like the receiver sends it
 }
 
 void ReceiverState::resetPassValues() {

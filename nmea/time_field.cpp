@@ -38,8 +38,12 @@ void TimeFieldStep(std::string_view s, int c, ReceiverState& rs, std::string_vie
                               (received ? static_cast<long long>(*received) : 0) +
                               std::llround(offset * 60.0);
             total = ((total % 1440) + 1440) % 1440;
-            const std::string mm = (total % 60 < 10 ? "0" : "") + std::to_string(total % 60);
-            rs.ClockText = std::to_string(total / 60) + ":" + mm + ":" + seconds;
+            std::string clock = std::to_string(total / 60);
+            clock += total % 60 < 10 ? ":0" : ":";
+            clock += std::to_string(total % 60);
+            clock += ':';
+            clock += seconds;
+            rs.ClockText = clock;
         }
         if (clockCaption.empty()) rs.StaleCount += 1;
         else rs.StaleCount = 0;

@@ -39,13 +39,14 @@ double parseNumber(std::string_view s) {
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: saturate large values, flush tiny ones.
+        // Too small for a double reads as 0.
         const bool negative = !s.empty() && s.front() == '-';
         bool tiny = false;
         const auto e = s.find_first_of("eE");
         if (e != std::string_view::npos) tiny = s.substr(e + 1).find('-') != std::string_view::npos;
         if (tiny) return negative ? -0.0 : 0.0;
-        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        // Too large: the conversion fails, and fields that take it keep their value.
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     return value;
 }
@@ -161,22 +162,33 @@ std::string FormatHhNnSs(double dayFraction) {
     bool negative;
     long long s;
     splitDay(dayFraction, negative, s);
-    return (negative && s != 0 ? "-" : "") + two((s / 3600) % 24) + ":" + two((s / 60) % 60) +
-           ":" + two(s % 60);
+    std::string out(negative && s != 0 ? 1 : 0, '-');
+    out += two((s / 3600) % 24);
+    out += ':';
+    out += two((s / 60) % 60);
+    out += ':';
+    out += two(s % 60);
+    return out;
 }
 
 std::string FormatNSs(double dayFraction) {
     bool negative;
     long long s;
     splitDay(dayFraction, negative, s);
-    return (negative && s != 0 ? "-" : "") + std::to_string((s / 60) % 60) + ":" + two(s % 60);
+    std::string out(negative && s != 0 ? 1 : 0, '-');
+    out += std::to_string((s / 60) % 60);
+    out += ':';
+    out += two(s % 60);
+    return out;
 }
 
 std::string FormatNn(double dayFraction) {
     bool negative;
     long long s;
     splitDay(dayFraction, negative, s);
-    return (negative && s != 0 ? "-" : "") + two((s / 60) % 60);
+    std::string out(negative && s != 0 ? 1 : 0, '-');
+    out += two((s / 60) % 60);
+    return out;
 }
 
 int SecondOfMinute(double dayFraction) {

@@ -2,7 +2,9 @@
 // Value conventions shared by the decoders, labels and instruments: reading numbers out of
 // received text, the number texts shown to the user, times of day as fractions of a day, and
 // the 1-based text positions the decoders walk with.
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,10 +59,16 @@ std::optional<std::string> chars(std::string_view text, int a, int b);
 // The single character at p (empty past the end); nullopt when p is below 1.
 std::optional<std::string> charAt(std::string_view text, int p);
 
-// "A failed extraction leaves the field unchanged."
+// "A failed extraction leaves the field unchanged." A number that does not fit its field
+// (beyond the range of a double, or of a single-precision field) fails the same way.
 template <class T, class F>
 void assignIf(T& field, const std::optional<std::string>& extracted, F convert) {
-    if (extracted) field = convert(*extracted);
+    if (!extracted) return;
+    const auto value = convert(*extracted);
+    if constexpr (std::is_floating_point_v<decltype(value)>) {
+        if (!std::isfinite(value)) return;
+    }
+    field = static_cast<T>(value);
 }
 inline void assignIf(std::string& field, const std::optional<std::string>& extracted) {
     if (extracted) field = *extracted;

@@ -631,7 +631,10 @@ bool RegFile::save(const RegTree& next) {
     }
     const fs::path dir = target.parent_path();
 
-    std::string tempName = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tempLeaf(1, '.');
+    tempLeaf += target.filename().string();
+    tempLeaf += ".XXXXXX";
+    std::string tempName = (dir / tempLeaf).string();
     FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
     auto discard = [&tempName]() {

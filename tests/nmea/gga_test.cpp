@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "nmea/decoders.h"
 
 using namespace skyvane;
@@ -149,4 +151,16 @@ TEST(GGA, TruncatedSentencesKeepEarlierFields) {
         DecodeGGA(full.substr(0, n), rs, "Uhrzeit");  // must not crash or read past the text
         EXPECT_LE(rs.LatText.size(), full.size());
     }
+}
+
+TEST(GGA, NumbersTooLargeForTheirFieldsKeepThePreviousValues) {
+    ReceiverState rs;
+    DecodeGGA(kExample, rs, "Uhrzeit");
+    DecodeGGA("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,1e999,M,1e300,M,,*47", rs, "Uhrzeit");
+    EXPECT_DOUBLE_EQ(rs.Altitude, 545.4);
+    EXPECT_FLOAT_EQ(rs.GeoidSeparation, 46.9f);
+    DecodeGGA("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,1e308,M,46.9,M,,*47", rs, "Uhrzeit");
+    EXPECT_TRUE(std::isfinite(rs.AltitudeSmoothed)) << "the smoothing overflows and keeps its value";
+    DecodeGGA(kExample, rs, "Uhrzeit");
+    EXPECT_TRUE(std::isfinite(rs.AltitudeSmoothed));
 }

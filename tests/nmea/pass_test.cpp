@@ -92,6 +92,16 @@ TEST(PassLog, TrimmedAbove1500Characters) {
     }
 }
 
+TEST(PassLog, AFastLineFullOfDollarsCannotGrowTheLog) {
+    PassFixture f;
+    const std::string junk(600, '$');
+    for (int i = 0; i < 50; ++i) {
+        f.rs.RxBuffer = "$GPGGA," + junk + "\r\n$GP";
+        f.pass();
+        EXPECT_LE(f.window.caption("GPS_Daten").size(), 1500u + junk.size() + 16) << "pass " << i;
+    }
+}
+
 TEST(PassLog, NoticeShownHoldsBackTheSentenceAndTellsThatDataIsBack) {
     PassFixture f;
     f.rs.NoticeShownAt = 5;

@@ -36,11 +36,17 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.legend;
 }
 
-TEST(LeadingNumber, HugeAndTinyValuesStayFinite) {
-    EXPECT_TRUE(std::isfinite(LeadingNumber(std::string(400, '9'))));
-    EXPECT_GT(LeadingNumber("1e999"), 1e300);
-    EXPECT_LT(LeadingNumber("-1e999"), -1e300);
+TEST(LeadingNumber, TooLargeFailsAndTooSmallIsZero) {
+    EXPECT_TRUE(std::isinf(LeadingNumber(std::string(400, '9'))));
+    EXPECT_TRUE(std::isinf(LeadingNumber("-1e999")));
     EXPECT_EQ(LeadingNumber("1e-999"), 0);
+
+    double field = 5;
+    assignIf(field, std::optional<std::string>("1e999"), LeadingNumber);
+    EXPECT_EQ(field, 5) << "a number too large for the field leaves it unchanged";
+    float single = 5;
+    assignIf(single, std::optional<std::string>("1e300"), [](const std::string& t) { return Single(LeadingNumber(t)); });
+    EXPECT_EQ(single, 5) << "too large for single precision";
 }
 
 TEST(NumberOf, TheWholeTextMustBeANumber) {
