@@ -1,0 +1,51 @@
+#pragma once
+// Taking NMEA sentences apart in tests: what arrived, whether it is framed and summed right.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skyvane::testing {
+
+// The sentences of a byte stream, each from a "$" up to (without) the CR LF that ends it. Bytes
+// in front of the first "$" and an unfinished last sentence are left out.
+inline std::vector<std::string> completeSentences(std::string_view bytes) {
+    std::vector<std::string> sentences;
+    std::size_t start = bytes.find('$');
+    while (start != std::string_view::npos) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string_view::npos) break;
+        sentences.emplace_back(bytes.substr(start, end - start));
+        start = bytes.find('$', end);
+    }
+    return sentences;
+}
+
+// "$" body "*" two upper-case hex digits, with the XOR of the body, and nothing else.
+inline bool checksumValid(std::string_view sentence) {
+    if (sentence.size() < 4 || sentence[0] != '$' || sentence[sentence.size() - 3] != '*') return false;
+    unsigned sum = 0;
+    for (const char c : sentence.substr(1, sentence.size() - 4)) {
+        if (c == '$' || c == '*' || c == '\r' || c == '\n') return false;
+        sum ^= static_cast<unsigned char>(c);
+    }
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return sentence.substr(sentence.size() - 2) == hex;
+}
+
+// The comma-separated fields of a sentence without its checksum: [0] is "$GPGGA" and so on.
+inline std::vector<std::string> fieldsOf(std::string_view sentence) {
+    sentence = sentence.substr(0, sentence.find('*'));
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = sentence.find(',', from);
+        fields.emplace_back(sentence.substr(from, comma - from));
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    return fields;
+}
+
+}  // namespace skyvane::testing

@@ -1,0 +1,11 @@
+#include "tools/sim/epoch_source.h"
+
+namespace skyvane::sim {
+
+std::string LoopSource::nextEpoch() {
+    if (epochs_.empty()) return {};
+    if (next_ >= epochs_.size()) next_ = 0;
+    return epochs_[next_++];
+}
+
+}  // namespace skyvane::sim

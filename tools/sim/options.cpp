@@ -1,0 +1,160 @@
+#include "tools/sim/options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "tools/sim/line_rates.h"
+
+namespace skyvane::sim {
+
+namespace {
+
+// Longest fault time accepted: a year, far beyond any test or demo.
+constexpr double MaxSeconds = 365.0 * 24 * 3600;
+
+std::optional<long> rateValue(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const long baud = std::stol(text);
+    if (!speedCodeOf(baud)) return std::nullopt;
+    return baud;
+}
+
+std::optional<double> secondsValue(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value > MaxSeconds) return std::nullopt;
+    return value;
+}
+
+std::optional<SimOptions> fail(std::string* why, std::string message) {
+    if (why) *why = std::move(message);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std::string* why) {
+    SimOptions options;
+    int devices = 0;
+    bool baudGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        const auto device = [&](DeviceKind kind) {
+            options.kind = kind;
+            ++devices;
+        };
+
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        } else if (name == "--drive" || name == "--modem" || name == "--silent") {
+            if (inlineValue) return fail(why, name + " takes no value");
+            device(name == "--drive" ? DeviceKind::Drive : name == "--modem" ? DeviceKind::Modem : DeviceKind::Silent);
+        } else if (name == "--play") {
+            const auto file = value();
+            if (!file || file->empty()) return fail(why, "--play needs a FILE");
+            options.file = *file;
+            device(DeviceKind::Play);
+        } else if (name == "--sirf") {
+            // The file is optional: without one the messages are made up.
+            if (inlineValue) {
+                options.file = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                options.file = args[++i];
+            }
+            device(DeviceKind::Sirf);
+        } else if (name == "--fixed-rate" || name == "--baud") {
+            const auto text = value();
+            const auto baud = text ? rateValue(*text) : std::nullopt;
+            if (!baud) return fail(why, name + " needs a rate the serial driver knows, such as 4800 or 38400");
+            options.baud = *baud;
+            if (name == "--baud") baudGiven = true;
+            else device(DeviceKind::FixedRate);
+        } else if (name == "--link") {
+            const auto path = value();
+            if (!path || path->empty()) return fail(why, "--link needs a PATH");
+            options.link = *path;
+        } else if (name == "--unplug-after" || name == "--replug-after" || name == "--silent-after" ||
+                   name == "--silent-for") {
+            const auto text = value();
+            const auto seconds = text ? secondsValue(*text) : std::nullopt;
+            if (!seconds) return fail(why, name + " needs a number of seconds, such as 5 or 0.5");
+            std::optional<double>& target = name == "--unplug-after"   ? options.unplugAfter
+                                            : name == "--replug-after" ? options.replugAfter
+                                            : name == "--silent-after" ? options.silentAfter
+                                                                       : options.silentFor;
+            target = *seconds;
+        } else {
+            return fail(why, "unknown option \"" + args[i] + "\"");
+        }
+    }
+    if (devices == 0)
+        return fail(why, "choose the device: --play FILE, --drive, --sirf [FILE], --modem, --silent or --fixed-rate N");
+    if (devices > 1) return fail(why, "one process simulates one device; start one per device");
+    if (baudGiven && options.kind == DeviceKind::FixedRate)
+        return fail(why, "--fixed-rate N already sets the rate; leave out --baud");
+    if (options.replugAfter && !options.unplugAfter) return fail(why, "--replug-after needs --unplug-after");
+    return options;
+}
+
+std::string helpText() {
+    return R"(usage: skyvane-sim [--baud N] [--link PATH] DEVICE [FAULTS]
+
+Simulates one device on a serial line, on a pseudo-terminal. The first line printed is the
+device path for the program to open (for example /dev/pts/4); it runs until it is ended
+(Ctrl-C or SIGTERM), and then removes its link.
+
+DEVICE, exactly one of:
+  --drive          a GPS receiver on a built-in drive: no fix at first (empty fields), then
+                   moving with speed and course, fix quality 1 and 2 (DGPS) in turn, 8 to 12
+                   satellites with changing signals; GGA, RMC, VTG and GSV once a second
+  --play FILE      a GPS receiver playing an NMEA recording, one second per GGA/RMC time
+                   step, from the start again at its end
+  --sirf [FILE]    a receiver in SiRF binary mode playing a binary recording (messages
+                   A0 A2 ... B0 B3); with no usable FILE it makes up such messages
+  --modem          a modem: answers "OK" CR LF to every line starting with "AT"
+  --silent         a device that sends nothing
+  --fixed-rate N   a virtual port that always reports N baud, whatever rate was set on it,
+                   and delivers the --drive data intact
+
+OPTIONS:
+  --baud N         the device's rate (default 4800). Its data arrives intact only while
+                   the port is set to N; at any other rate the port receives noise
+                   (never "$GP" or "OK") at the same pace. Bytes go out at N baud.
+  --link PATH      also make a symbolic link PATH to the device (an earlier link there is
+                   replaced), so the path stays the same from run to run
+
+FAULTS (seconds, fractions allowed):
+  --unplug-after S   close the device after S seconds (the port hangs up; the link goes)
+  --replug-after S   S seconds after unplugging, offer a new device: its path (which may
+                     differ) is printed as a line, and the link points to it
+  --silent-after S   fall silent after S seconds (default 0 when only --silent-for is given)
+  --silent-for S     ... for S seconds (default: for good)
+
+The program takes its serial ports from SKYVANE_PORTS: device paths separated by ":",
+port 1 first. For example, a simulated receiver as port 1:
+
+  skyvane-sim --drive --link /tmp/gps0 &
+  SKYVANE_PORTS=/tmp/gps0 skyvane
+
+or a modem as port 1 and a receiver at 9600 baud as port 2:
+
+  skyvane-sim --modem --link /tmp/modem0 &
+  skyvane-sim --drive --baud 9600 --link /tmp/gps0 &
+  SKYVANE_PORTS=/tmp/modem0:/tmp/gps0 skyvane
+)";
+}
+
+}  // namespace skyvane::sim

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of skyvane-sim.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skyvane::sim {
+
+enum class DeviceKind { Play, Drive, Sirf, Modem, Silent, FixedRate };
+
+struct SimOptions {
+    DeviceKind kind = DeviceKind::Drive;
+    // The device's rate; for --fixed-rate the rate the port reports.
+    long baud = 4800;
+    // --play's recording, --sirf's (empty: made-up messages).
+    std::string file;
+    // A symbolic link to the device, empty for none.
+    std::string link;
+    std::optional<double> unplugAfter;
+    std::optional<double> replugAfter;
+    std::optional<double> silentAfter;
+    std::optional<double> silentFor;
+    bool help = false;
+};
+
+// args without the program name. nullopt for a command line that cannot be used; *why then
+// says what is wrong.
+std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std::string* why);
+
+std::string helpText();
+
+}  // namespace skyvane::sim
