@@ -58,6 +58,7 @@ public:
     bool output(const std::string& bytes) override;
     std::optional<long> baudRate() override;
     std::string lastError() const override { return lastError_; }
+    std::string describePorts() const override { return ports_.describe(); }
 
     // The operating system's handle of the open port, -1 while closed.
     int handle() const { return fd_; }

@@ -48,6 +48,10 @@ public:
 
     // Text of the latest failure.
     virtual std::string lastError() const = 0;
+
+    // One line naming the device behind each port number, for the data log; empty when the
+    // port numbers need no explaining.
+    virtual std::string describePorts() const { return {}; }
 };
 
 }  // namespace skyvane

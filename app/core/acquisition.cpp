@@ -1,14 +1,37 @@
 #include "app/core/acquisition.h"
 
+#include "i18n/language.h"
+#include "instruments/altitude_profile.h"
+#include "instruments/compass.h"
 #include "instruments/position_text.h"
+#include "instruments/signal_bar.h"
+#include "instruments/sky_view.h"
+#include "instruments/speedometer.h"
+#include "link/nmea_init.h"
 #include "nmea/fix_timing.h"
 #include "nmea/odometer.h"
+#include "nmea/silence_ladder.h"
 #include "nmea/status_labels.h"
+#include "nmea/values.h"
+#include "online/addresses.h"
+#include "online/info_menu.h"
+#include "online/internet_update.h"
+#include "online/kml_file.h"
+#include "online/map_url.h"
+#include "online/open_document.h"
+#include "settings/registry.h"
+#include "tmc/rds_decoder.h"
+#include "tmc/station_scanner.h"
+#include "winproc/main_window_proc.h"
 
 namespace skyvane {
 
 namespace {
 constexpr const char* kMenu = "Menu";
+constexpr int KeyEscape = 27;
+constexpr int KeyK = 75;
+constexpr int KeyF2 = 113;
+constexpr int KeyF3 = 114;
 }
 
 Acquisition::Acquisition(Seams seams) : seams_(seams) {}
@@ -120,6 +143,10 @@ PassReport Acquisition::AblaufTimer_Timer() {
     if (passRunning_) return {};
     PassReport report = runPass();
     const std::uint32_t now = clock().tickCount();
+    // Once sentences flow again the cycle returns to 100 ms. (Qt never delivers a timer's tick
+    // while its own handler still runs, so the tick-inside-a-pass above rarely gets the chance.)
+    if (window().timerEnabled() && window().timerInterval() != 100 && msSince(now, rs.PrevSentenceAt) <= 5000)
+        window().setTimerInterval(100);
     if (!rs.PendingNotices.empty() && rs.NoticeShownAt == 0) {
         const std::string old = window().caption("GPS_Daten");
         window().setCaption("GPS_Daten", rs.PendingNotices + "\n" + old.substr(0, 650));
@@ -172,6 +199,169 @@ void Acquisition::drawInstruments() {
     drawSkyView();
     drawProfile();
     drawSignalBar();
+}
+
+DrawingSurface* Acquisition::surface(const std::string& boxName) {
+    return surfaces_ != nullptr ? surfaces_->surface(boxName) : nullptr;
+}
+
+void Acquisition::drawSpeedometer(int needleSpeed) {
+    // The statistics belong to the pass, not to the dial: they count also with no box to draw on.
+    if (DrawingSurface* box = surface("Anzeige_Tacho"))
+        TachoDarstellen(*box, rs, needleSpeed, dialConstantsFrom(settings));
+    else
+        addSpeedSample(rs, needleSpeed);
+}
+
+void Acquisition::drawCompass() {
+    if (!compassDue(rs)) return;
+    if (DrawingSurface* box = surface("Anzeige_Kompass")) paintCompass(*box, rs.Course, events());
+}
+
+void Acquisition::drawSignalBar() {
+    if (!signalBarDue(rs)) return;
+    if (DrawingSurface* box = surface("Anzeige_Empfang")) paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour);
+}
+
+void Acquisition::drawSkyView() {
+    if (!skyViewDue(rs)) return;
+    if (DrawingSurface* box = surface("Anzeige_Sats")) skyvane::drawSkyView(*box, rs.Satellites);
+}
+
+void Acquisition::drawProfile() {
+    if (!profileDue(rs)) return;
+    if (DrawingSurface* box = surface("Anzeige_Hoehe")) {
+        const ProfileEnv env{*box, window(), texts, rs.AcquisitionRunning, rs.RedrawRequest != 0};
+        HoehenprofilDarstellen(profile, env, static_cast<float>(rs.AltitudeSmoothed), rs.Speed);
+        GeschwindigkeitsprofilDarstellen(profile, env, rs.Speed);
+    }
+    rs.LastDrawnSpeed = rs.Speed;
+}
+
+void Acquisition::clearProfileHistory() {
+    profile.emptySweep();
+    profile.MinAltitude = 0;
+}
+
+void Acquisition::resetProfileMinimum() { profile.MinAltitude = ProfileState::NoMinimum; }
+
+void Acquisition::NMEA_INIT() {
+    NmeaInitEnv env{
+        LinkEnv{rs, comm1(), window(), clock(), events(), texts, settings, PortScanFlags, VirtualPort},
+        tmc,
+        [this](const std::string& text, std::uint8_t category) { Hinweis(text, category); },
+        [this] { resetProfileMinimum(); }};
+    skyvane::NMEA_INIT(env);
+}
+
+void Acquisition::TMC_Auswerten(const std::string& record) {
+    TmcEnv env{tmc, window(), boxes(), texts, clock()};
+    skyvane::TMC_Auswerten(env, record);
+}
+
+void Acquisition::tmcStationSwitching() {
+    TmcEnv env{tmc, window(), boxes(), texts, clock()};
+    skyvane::tmcStationSwitching(env, comm1(),
+                                 [this](const std::string& text, std::uint8_t category) { Hinweis(text, category); });
+}
+
+SilenceOutcome Acquisition::silenceLadder() {
+    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this};
+    return SilenceLadder(env);
+}
+
+void Acquisition::linkFailure() {
+    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this};
+    LinkFailure(env);
+}
+
+void Acquisition::powerEvent(int wParam) {
+    PowerEnv env{rs, comm1(), window(), clock(), events()};
+    // The Qt window has no handling of its own for power events to pass them on to.
+    MainWindowProc(env, {WM_POWERBROADCAST, static_cast<std::uintptr_t>(wParam), 0}, nullptr);
+}
+
+void Acquisition::MInfo_Click(int index) {
+    switch (index) {
+        case 1:
+            if (online.shell) OpenDocument(*online.shell, Homepage(texts.currentLanguage));
+            break;
+        case 6:
+            showInfoDialog(std::string(InfoText));
+            break;
+        case 9:
+            InternetUpdate(0);
+            break;
+        default:
+            break;
+    }
+}
+
+void Acquisition::MExtra_Click(int index) {
+    if (index == 4) WriteKmlFile();
+    if (index == 5) showMap();
+}
+
+void Acquisition::WriteKmlFile() {
+    if (online.programFolder.empty()) return;
+    const KmlValues values{rs.LatDeg, rs.LonDeg, rs.Speed, rs.AltitudeSmoothed,
+                           online.shortDate ? online.shortDate() : std::string(),
+                           online.timeOfDay ? online.timeOfDay() : std::string()};
+    const std::string path = KmlFilePath(online.programFolder);
+    if (skyvane::WriteKmlFile(path, values, texts, LogoHost()) && online.shell) OpenDocument(*online.shell, path);
+}
+
+void Acquisition::showMap() {
+    const std::string address = MapUrl(rs.LatDeg, rs.LonDeg);
+    if (!address.empty() && online.shell) OpenDocument(*online.shell, address);
+}
+
+void Acquisition::InternetUpdate(int updateMode) {
+    // The check serves events while it waits, so a second request can arrive meanwhile.
+    if (updateRunning_ || online.download == nullptr) return;
+    updateRunning_ = true;
+    showUpdateNotice();
+    events().serveEvents();
+    UpdateEnv env{*online.download,
+                  boxes(),
+                  events(),
+                  texts,
+                  online.programFolder,
+                  online.systemLanguage,
+                  UpdateServer(),
+                  [this] { OpenLanguage(LanguageFilePath(online.programFolder), texts, window(), boxes()); },
+                  [this] { MInfo_Click(1); }};
+    skyvane::InternetUpdate(env, updateMode);
+    hideUpdateNotice();
+    updateRunning_ = false;
+}
+
+void Acquisition::infoOrFirstUpdateCheck() {
+    // OrgCapHeight is stored when the program ends, so only the very first run lacks it.
+    if (ReadRegString(HKEY_CURRENT_USER, "Software\\Skyvane\\Programm", "OrgCapHeight", "NO") != "NO")
+        MInfo_Click(6);
+    else
+        InternetUpdate(1);
+}
+
+void Acquisition::Form_KeyDown(int keyCode, int shift) {
+    if (keyCode == KeyF2 && window().menuEnabled(kMenu, 0)) Menu_Click(0);
+    if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(kMenu, 1)) Menu_Click(1);
+    if (keyCode == KeyK) showMap();
+    // Item 0 reads "Stop" while an acquisition runs or starts.
+    if (keyCode == KeyEscape && window().menuCaption(kMenu, 0) == texts.menuCaption(2)) Menu_Click(0);
+}
+
+void Acquisition::Form_KeyUp(int keyCode, int shift) {
+    (void)keyCode, (void)shift;
+    PlacementDone = true;
+}
+
+void Acquisition::Kilometer_DblClick() {
+    // The distance driven so far stays in view next to the fresh count until the next step.
+    const double before = rs.Odometer;
+    rs.Odometer = 0;
+    window().setCaption("Kilometer", Format0_000(0) + " / " + Format0_0(before) + " km");
 }
 
 }  // namespace skyvane

@@ -4,17 +4,31 @@
 // (`Hinweis`) and `Pause`. It owns the program's state; the window, the port, the clock and
 // the message boxes are seams, so it runs the same against the Qt window and in tests.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/seams/clock.h"
+#include "app/seams/control_properties.h"
+#include "app/seams/screens.h"
 #include "app/seams/window.h"
 #include "i18n/language_table.h"
+#include "instruments/altitude_profile.h"
+#include "instruments/drawing_surface.h"
+#include "layout/monitor_table.h"
+#include "layout/proportion_table.h"
+#include "link/com_port_auto.h"
 #include "link/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "online/online_seams.h"
 #include "settings/settings_table.h"
+#include "settings/stored_settings.h"
+#include "settings/time_zone.h"
+#include "tmc/tmc_state.h"
 
 namespace skyvane {
+
+struct StartupPlatform;
 
 struct Seams {
     WindowControls& window;
@@ -37,6 +51,10 @@ public:
     void Hinweis(const std::string& text, std::uint8_t category) override;
     void Pause(std::int32_t ms);
 
+    // The FM receiver's records and the station scanner, on `tmc`.
+    void TMC_Auswerten(const std::string& record) override;
+    void tmcStationSwitching() override;
+
     // The labels a pass writes and the values derived for them.
     void clockLabel() override;
     void fixState() override;
@@ -49,6 +67,21 @@ public:
     // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
     // in this order; each draws under its own condition.
     void drawInstruments() override;
+    // The speedometer, with the needle speed of the pass.
+    void drawSpeedometer(int needleSpeed) override;
+
+    // Where the instruments draw, by box name. Without a provider (nullptr) nothing is drawn.
+    void setSurfaces(SurfaceProvider* provider) { surfaces_ = provider; }
+    // The box of that name; nullptr without a provider or such a box.
+    DrawingSurface* surface(const std::string& boxName);
+
+    // The receiver fell silent, or the link failed.
+    SilenceOutcome silenceLadder() override;
+    void linkFailure() override;
+
+    // A power event as the window procedure gets it: wParam 0 or 1 before the machine sleeps,
+    // 7 or 8 after it woke.
+    void powerEvent(int wParam);
 
     // One decoding pass. A pass that is already running (and serving events) is not entered
     // again: the running pass finishes the work, including the closing after a Stop.
@@ -60,9 +93,60 @@ public:
     // Form_Unload.
     void Form_Unload();
 
+    // Info menu: 1 homepage, 6 info dialog, 9 update check; other indices do nothing.
+    void MInfo_Click(int index) override;
+    // Extras menu: 4 the position as a KML file, 5 the online map; other indices do nothing.
+    void MExtra_Click(int index);
+    // updateMode 0 when the user asked for the check, 1 at the first start.
+    void InternetUpdate(int updateMode);
+    // The first-run step of the start-up: the info dialog once the program has ended before,
+    // the update check on the very first run.
+    void infoOrFirstUpdateCheck();
+    void WriteKmlFile();
+    // The online map at the position (the key K); nothing without a position.
+    void showMap();
+    // Keys of the main window (virtual key code, shift state) and the odometer's double click.
+    void Form_KeyDown(int keyCode, int shift);
+    void Form_KeyUp(int keyCode, int shift);
+    void Kilometer_DblClick();
+
     ReceiverState rs;
     LanguageTable texts;
     SettingsTable settings;
+    // The altitude and speed profile's sweeps and extremes, kept for the whole run.
+    ProfileState profile;
+    TmcState tmc;
+    // What the port search keeps for the program run.
+    PortScanFlagTable PortScanFlags{};
+    std::uint8_t VirtualPort = 0;
+    // The layout engine's; every key release sets it.
+    bool PlacementDone = false;
+
+    // Start-up (startup.cpp): sizes and places the window, loads the language file and the
+    // stored settings, takes the proportions and the time zone, lays out, shows the window and
+    // starts the acquisition. False when the program ends at once (no language file).
+    bool Form_Load(const StartupPlatform& platform);
+    // The proportions of every control to the inner size, then `EinstUmsetzen`.
+    void INILaden(const TimeZone& zone);
+    // The time zone into `UtcOffsetHours`, and a full redraw.
+    void EinstUmsetzen(const TimeZone& zone);
+    // The window's properties by design name. Without them start-up cannot run and the end of
+    // the program stores nothing.
+    void setWindowProperties(ControlProperties* properties) { properties_ = properties; }
+    ControlProperties* windowProperties() const { return properties_; }
+
+    std::filesystem::path ProgramFolder;
+    ProportionTable proportions;
+    MonitorTable monitors;
+    DesktopMetrics metrics;
+    // The inner size at the last layout.
+    double LastScaleWidth = 0;
+    std::int32_t LastScaleHeight = 0;
+    // False after a confirmed layout reset: the end of the program then deletes the stored
+    // layout instead of writing it.
+    bool SaveLayoutOnExit = false;
+    // What the online extras work with; the program fills it in at start-up.
+    OnlineSeams online;
 
     WindowControls& window() { return seams_.window; }
     MessageBoxes& boxes() { return seams_.boxes; }
@@ -71,20 +155,29 @@ public:
     SerialPort& comm1() { return seams_.comm1; }
 
 protected:
+    // The link set-up: the port search and the opening of `Comm1`.
+    virtual void NMEA_INIT();
+
     // Parts that other subsystems fill in; by default they do nothing.
-    virtual void NMEA_INIT() {}
-    virtual void EndeSpeichern() {}
-    virtual void clearProfileHistory() {}
+    virtual void resetProfileMinimum();
+    virtual void EndeSpeichern();
+    virtual void OrdneControls() {}
+    virtual void clearProfileHistory();
     virtual void closeOtherWindows() {}
     virtual bool innerWidthChangedSinceLayout() { return false; }
     virtual void closeFiles() {}
     virtual void closeMainWindow() {}
     virtual void endProgram() {}
+    virtual void HookMainWindow() {}
     virtual void UnhookMainWindow() {}
-    virtual void drawCompass() {}
-    virtual void drawSkyView() {}
-    virtual void drawProfile() {}
-    virtual void drawSignalBar() {}
+    // The info dialog `Form2`, and the notice `Form3` with the hourglass during the update check.
+    virtual void showInfoDialog(const std::string& infoText) { (void)infoText; }
+    virtual void showUpdateNotice() {}
+    virtual void hideUpdateNotice() {}
+    virtual void drawCompass();
+    virtual void drawSkyView();
+    virtual void drawProfile();
+    virtual void drawSignalBar();
 
 private:
     void start();
@@ -92,7 +185,14 @@ private:
     void end();
     bool endRunning_ = false;
     bool passRunning_ = false;
+    bool updateRunning_ = false;
     Seams seams_;
+    SurfaceProvider* surfaces_ = nullptr;
+    // Start-up.
+    void takeLayoutSize();
+    void placeWindow(const Screens& screens);
+    ControlProperties* properties_ = nullptr;
+    bool settingsRead_ = false;
 };
 
 }  // namespace skyvane

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/seams/control_properties.h"
 #include "app/seams/window.h"
 
 class QAction;
@@ -33,7 +34,7 @@ class Label;
 class PictureBox;
 class WindowSurface;
 
-class GPSWindow : public QMainWindow, public WindowControls {
+class GPSWindow : public QMainWindow, public WindowControls, public ControlProperties {
     Q_OBJECT
 public:
     explicit GPSWindow(QWidget* parent = nullptr);
@@ -54,6 +55,26 @@ public:
     void setTimerEnabled(bool enabled) override;
     int timerInterval() const override { return timerInterval_; }
     void setTimerInterval(int ms) override;
+
+    // ControlProperties (gps_window_properties.cpp). The window's Width and Height are its
+    // size without the desktop's frame, menu bar included; Left and Top its frame's corner.
+    std::vector<std::string> controlNames() const override;
+    ControlKind kind(std::string_view control) const override;
+    int tabIndexOf(std::string_view control) const override;
+    std::string tagOf(std::string_view control) const override;
+    std::optional<double> number(std::string_view control, NumberProperty property) const override;
+    bool setNumber(std::string_view control, NumberProperty property, double value) override;
+    std::optional<bool> flag(std::string_view control, FlagProperty property) const override;
+    bool setFlag(std::string_view control, FlagProperty property, bool on) override;
+    std::optional<std::uint32_t> colour(std::string_view control, ColourProperty property) const override;
+    bool setColour(std::string_view control, ColourProperty property, std::uint32_t value) override;
+    std::optional<std::string> fontName(std::string_view control) const override;
+    bool setFontName(std::string_view control, const std::string& name) override;
+    std::optional<int> backStyle(std::string_view control) const override;
+    bool setBackStyle(std::string_view control, int style) override;
+    std::optional<TextAlignment> alignment(std::string_view control) const override;
+    WindowState mainWindowState() const override;
+    void setMainWindowState(WindowState state) override;
 
     // Controls by design name; nullptr when there is none of that name (or kind).
     QWidget* control(std::string_view name) const;

@@ -1,6 +1,7 @@
 #include "app/qt/label.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <utility>
 
 #include "app/qt/display_text.h"
@@ -49,6 +50,14 @@ void Label::setMousePointer(int pointer) {
 void Label::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange && autoSize_) fitToText();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (doubleClickHandler_)
+        doubleClickHandler_();
+    else
+        QLabel::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 void Label::applyColours() {

@@ -3,6 +3,7 @@
 // whether the background is painted, and sizing to the text when auto-size is on.
 #include <QColor>
 #include <QLabel>
+#include <functional>
 #include <string>
 
 namespace skyvane {
@@ -34,8 +35,13 @@ public:
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer);
 
+    // Runs on a double click with any button. A label's double click never reaches the window
+    // behind it, handler or not.
+    void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler_ = std::move(handler); }
+
 protected:
     void changeEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void applyColours();
@@ -47,6 +53,7 @@ private:
     BackStyle backStyle_ = BackTransparent;
     bool autoSize_ = false;
     int mousePointer_ = 0;
+    std::function<void()> doubleClickHandler_;
 };
 
 }  // namespace skyvane

@@ -61,6 +61,11 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (doubleClickHandler_) doubleClickHandler_();
+    else QWidget::mouseDoubleClickEvent(event);
+}
+
 QImage& PictureBox::canvas() {
     fitCanvas();
     return canvas_;

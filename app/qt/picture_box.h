@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace skyvane {
 
@@ -43,9 +44,13 @@ public:
     // The persistent drawing. Paint into it, then call update() to show it.
     QImage& canvas();
 
+    // Runs on a double click with any button.
+    void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler_ = std::move(handler); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void fitToImage();
@@ -58,6 +63,7 @@ private:
     ScaleMode scaleMode_ = ScaleMode::Twips;
     bool autoSize_ = false;
     int mousePointer_ = 0;
+    std::function<void()> doubleClickHandler_;
 };
 
 }  // namespace skyvane

@@ -1,51 +1,78 @@
 #include "app/qt/skyvane_app.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTime>
 
 #include "app/core/program_folder.h"
+#include "app/core/startup.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/shortcuts.h"
+#include "i18n/cp1252.h"
 #include "i18n/language.h"
 #include "i18n/shipped_languages.h"
 #include "nmea/values.h"
+#include "online/addresses.h"
+#include "winproc/main_window_proc.h"
 
 namespace skyvane {
 
 SkyvaneApp::SkyvaneApp()
     : Acquisition({RealSeams::window, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
     GPSWindow& w = RealSeams::window;
+    setSurfaces(&boxSurfaces_);
+    setWindowProperties(&w);
     w.setMenuHandler([this](std::string_view array, int index) {
         if (array == "Menu") Menu_Click(index);
+        if (array == "MExtra") MExtra_Click(index);
+        if (array == "Minfo") MInfo_Click(index);
     });
     w.setTimerHandler([this] { AblaufTimer_Timer(); });
     w.setCloseHandler([this] { return Form_QueryUnload(0); });
     w.setUnloadHandler([this] { Form_Unload(); });
+    // A double click on the profile starts an empty sweep at the left edge.
+    if (PictureBox* profileBox = w.pictureBox("Anzeige_Hoehe"))
+        profileBox->setDoubleClickHandler([this] { profile.emptySweep(); });
+    connectShortcuts(w, *this);
+
+    online.shell = &shell_;
+    online.download = &download_;
+    online.shortDate = [] {
+        return utf8ToCp1252(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
+    };
+    online.timeOfDay = [] {
+        // The long format with seconds, without the time zone it names.
+        const QLocale locale = QLocale::system();
+        const QString format = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+        return utf8ToCp1252(locale.toString(QTime::currentTime(), format).toStdString());
+    };
 }
 
-SkyvaneApp::~SkyvaneApp() = default;
+SkyvaneApp::~SkyvaneApp() {
+    // The window is a base destroyed after the conductor: a window that never closed (no
+    // language file) must not unload into a conductor that is already gone.
+    mainWindow().setUnloadHandler(nullptr);
+}
 
 bool SkyvaneApp::Form_Load() {
     const QLocale locale = QLocale::system();
     const QString separator = locale.decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 0x80) setDecimalSeparator(static_cast<char>(separator[0].unicode()));
 
-    ProgramFolder = defaultProgramFolder();
     const std::string systemLanguage = QLocale::languageToString(locale.language()).toLower().toStdString();
-    seedProgramFolder(ProgramFolder, shippedLanguageFolder(), systemLanguage);
+    online.systemLanguage = utf8ToCp1252(systemLanguage);
 
-    const std::string languageFile = LanguageFilePath(ProgramFolder.string());
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(languageFile, ec)) {
-        Acquisition::boxes().show("Language file failed",
-                     "Please make sure that exist a Standard.lng file.\r\n"
-                     "Rename your Languagefile to Standard.lng\r\n"
-                     "or you can reinstall Skyvane over Setup.",
-                     MsgIcon::Error);
-        return false;
-    }
-    OpenLanguage(languageFile, texts, Acquisition::window(), Acquisition::boxes());
-    mainWindow().show();
-    Menu_Click(0);
-    return true;
+    const StartupPlatform platform{screens_,
+                                   timeZone_,
+                                   defaultProgramFolder(),
+                                   shippedLanguageFolder(),
+                                   systemLanguage,
+                                   std::filesystem::current_path(ec),
+                                   QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString()};
+    return Acquisition::Form_Load(platform);
 }
 
 void SkyvaneApp::closeMainWindow() { mainWindow().closeByProgram(); }
@@ -53,6 +80,44 @@ void SkyvaneApp::closeMainWindow() { mainWindow().closeByProgram(); }
 void SkyvaneApp::endProgram() {
     ended_ = true;
     QCoreApplication::quit();
+}
+
+void SkyvaneApp::HookMainWindow() {
+    power_.hook([this](std::uintptr_t code) { powerEvent(static_cast<int>(code)); },
+                [this] { return SuspendNeedsHandling(rs, Acquisition::comm1()); });
+}
+
+void SkyvaneApp::UnhookMainWindow() { power_.unhook(); }
+
+void SkyvaneApp::closeOtherWindows() {
+    if (form2_) form2_->close();
+    hideUpdateNotice();
+}
+
+void SkyvaneApp::showInfoDialog(const std::string& infoText) {
+    if (!form2_)
+        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(4); },
+                                [this] { MInfo_Click(1); });
+    form2_->setInfoText(infoText);
+    form2_->show();
+    form2_->raise();
+    form2_->activateWindow();
+}
+
+void SkyvaneApp::showUpdateNotice() {
+    mainWindow().setCursor(Qt::WaitCursor);
+    if (!form3_) form3_ = new UpdateNotice(&mainWindow());
+    form3_->setMessage("Look for Updates...");
+    form3_->show();
+}
+
+void SkyvaneApp::hideUpdateNotice() {
+    mainWindow().unsetCursor();
+    if (!form3_) return;
+    form3_->hide();
+    // Deleted once the events that may still name it are served.
+    form3_->deleteLater();
+    form3_ = nullptr;
 }
 
 }  // namespace skyvane

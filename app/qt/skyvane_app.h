@@ -1,13 +1,21 @@
 #pragma once
 // The program as a whole: the acquisition conductor wired to the real window, the real serial
 // port, the system clock and Qt's event loop and message boxes.
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 
 #include "app/core/acquisition.h"
 #include "app/qt/gps_window.h"
+#include "app/qt/info_dialog.h"
+#include "app/qt/painter_surface.h"
+#include "app/qt/qt_download.h"
+#include "app/qt/qt_screens.h"
 #include "app/qt/qt_seams.h"
+#include "app/qt/qt_shell.h"
+#include "app/qt/update_notice.h"
 #include "link/posix_serial_port.h"
+#include "winproc/logind_power_source.h"
 
 namespace skyvane {
 
@@ -26,20 +34,38 @@ public:
 
     GPSWindow& mainWindow() { return RealSeams::window; }
 
-    // Form_Load: brings the program up and starts the acquisition. Returns false when the
-    // program must end at once (no language file).
+    // Form_Load on this platform's screens, time zone, folders and locale. Returns false when
+    // the program must end at once (no language file).
     bool Form_Load();
 
-    std::filesystem::path ProgramFolder;
     // End ran (possibly before the event loop started, where quitting it has no effect).
     bool ended() const { return ended_; }
+
+    // The info dialog and the update notice while they are open, else nullptr.
+    InfoDialog* Form2() const { return form2_; }
+    UpdateNotice* Form3() const { return form3_; }
 
 protected:
     void closeMainWindow() override;
     void endProgram() override;
+    void closeOtherWindows() override;
+    void showInfoDialog(const std::string& infoText) override;
+    void showUpdateNotice() override;
+    void hideUpdateNotice() override;
+    // The power events arrive through logind on the system bus.
+    void HookMainWindow() override;
+    void UnhookMainWindow() override;
 
 private:
     bool ended_ = false;
+    QtScreens screens_;
+    SystemTimeZone timeZone_;
+    QtShell shell_;
+    QtDownload download_;
+    QPointer<InfoDialog> form2_;
+    QPointer<UpdateNotice> form3_;
+    LogindPowerSource power_;
+    PictureBoxSurfaces boxSurfaces_{RealSeams::window};
 };
 
 }  // namespace skyvane

@@ -34,6 +34,9 @@ public:
     PtyPair& operator=(const PtyPair&) = delete;
 
     const std::string& slavePath() const { return slavePath_; }
+    // The far end's descriptor, for a test's own receiver thread (and tcgetattr: on Linux the
+    // master reads the line settings the slave's user made).
+    int masterFd() const { return master_; }
 
     // The far end sends bytes; all of them, or the test fails on a short count.
     std::size_t send(std::string_view bytes) {

@@ -206,6 +206,27 @@ TEST_F(AcquisitionTest, TheCloseBoxRunsEnd) {
     EXPECT_FALSE(acq.Form_QueryUnload(1)) << "End's own close is let through";
 }
 
+TEST_F(AcquisitionTest, TheCycleReturnsTo100MsOnceSentencesFlowAgain) {
+    acq.Menu_Click(0);
+    window.setTimerInterval(500);
+    acq.rs.PrevSentenceAt = clock.tickCount() - 6000;
+    acq.rs.LastSentenceAt = acq.rs.PrevSentenceAt;
+    clock.advance(500);
+    acq.AblaufTimer_Timer();
+    EXPECT_EQ(window.timerInterval(), 500) << "still silent";
+
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    // The first ticks of a silence drop what arrives; the second sentence framed after it
+    // ends the silence.
+    for (int i = 0; i < 8 && window.timerInterval() != 100; ++i) {
+        port.arrive(1, gga);
+        clock.advance(500);
+        acq.AblaufTimer_Timer();
+    }
+    EXPECT_EQ(window.timerInterval(), 100);
+    EXPECT_EQ(acq.rs.LatText, "4807.038");
+}
+
 TEST_F(AcquisitionTest, ATickInsideARunningPassDoesNotNest) {
     acq.Menu_Click(0);
     acq.rs.LinkPhase = 10;

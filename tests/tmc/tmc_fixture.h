@@ -9,24 +9,13 @@
 #include "i18n/language_table.h"
 #include "settings/settings_table.h"
 #include "tmc/rds_decoder.h"
+#include "tmc/rds_record.h"
 #include "tmc/tmc_state.h"
 
 namespace skyvane::test {
 
-// "?" PI B C D "?", each block high byte first.
-inline std::string rdsRecord(std::uint16_t pi, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
-    std::string r = "?";
-    for (std::uint16_t block : {pi, b, c, d}) {
-        r += static_cast<char>(block >> 8);
-        r += static_cast<char>(block & 0xFF);
-    }
-    return r + "?";
-}
-
 // Block B of a version A group: type in bits 15-12, PTY in bits 9-5, the low four bits.
-inline std::uint16_t blockB(int groupType, int pty, int low4) {
-    return static_cast<std::uint16_t>((groupType << 12) | (pty << 5) | low4);
-}
+inline std::uint16_t blockB(int groupType, int pty, int low4) { return rdsBlockB(groupType, false, pty, low4); }
 
 // Two characters as one block.
 inline std::uint16_t chars2(const char* two) {
@@ -34,9 +23,7 @@ inline std::uint16_t chars2(const char* two) {
 }
 
 // What the receiver reports after tuning to channel c.
-inline std::string frequencyReport(std::uint8_t channel) {
-    return std::string("?  F") + static_cast<char>(channel) + "    ?";
-}
+inline std::string frequencyReport(std::uint8_t channel) { return rdsFrequencyReport(channel); }
 
 inline constexpr std::uint16_t kPi = 0xD3C2;  // programme reference "C2"
 inline constexpr std::uint16_t kTmcAid = 0xCD46;

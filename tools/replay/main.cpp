@@ -15,7 +15,9 @@ void usage(std::ostream& out) {
     out << "usage: skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE\n"
            "Decodes a recorded receiver log pass by pass in virtual time (a pass every 100 ms,\n"
            "the bytes arriving at N baud, default 4800) and prints one JSON object per pass\n"
-           "that framed a sentence. H is the local time's offset from UTC in hours (default 0).\n"
+           "that framed a sentence or cut an FM receiver's record, with the bytes the program\n"
+           "sent to the port in that pass as hexadecimal text (\"sent\"). H is the local\n"
+           "time's offset from UTC in hours (default 0).\n"
            "The label captions take their texts from the language file FILE; by default the\n"
            "shipped German.lng, looked up in ../share/skyvane/Language/ next to this program,\n"
            "then in the source tree it was built from.\n";

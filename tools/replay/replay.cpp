@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "app/core/acquisition.h"
 #include "i18n/cp1252.h"
@@ -50,7 +51,10 @@ public:
         read_ = upTo;
         return chunk;
     }
-    bool output(const std::string&) override { return open_; }
+    bool output(const std::string& bytes) override {
+        if (open_) sent_ += bytes;
+        return open_;
+    }
     std::optional<long> baudRate() override {
         if (!open_) return std::nullopt;
         return baud_;
@@ -58,6 +62,8 @@ public:
     std::string lastError() const override { return {}; }
 
     bool allArrived() const { return arrived() >= bytes_.size(); }
+    // What the program wrote to the port since the last call.
+    std::string takeSent() { return std::exchange(sent_, std::string()); }
 
 private:
     std::size_t arrived() const {
@@ -68,6 +74,7 @@ private:
     long baud_;
     Clock& clock_;
     std::size_t read_ = 0;
+    std::string sent_;
     int port_ = 1;
     std::string settings_;
     bool open_ = false;
@@ -94,7 +101,7 @@ struct ReplayLabel {
 };
 
 // The labels a pass writes, with what they show before it does.
-constexpr std::array<ReplayLabel, 13> kReplayLabels = {{
+constexpr std::array<ReplayLabel, 14> kReplayLabels = {{
     {"Uhrzeit", "Uhrzeit"},
     {"Kilometer", "Kilometerz\xE4hler"},
     {"GPS_Satelliten", "Satelliten"},
@@ -108,11 +115,25 @@ constexpr std::array<ReplayLabel, 13> kReplayLabels = {{
     {"GPS_FIX", "Time to Fix"},
     {"GPS_Bgrad", "Breitengrad"},
     {"GPS_Lgrad", "L\xE4ngengrad"},
+    {"RDS_Info", "RDS-Info Anzeige (TMC Receiver)"},
 }};
 
-void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string& sentence, const ReceiverState& rs,
-                const WindowControls& window) {
-    out << "{\"pass\":" << pass << ",\"ms\":" << ms << ",\"sentence\":" << jsonString(sentence) << ",\"state\":{"
+// Bytes as upper-case hexadecimal digits, two a byte, nothing between them.
+std::string hexText(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(2 * bytes.size());
+    for (const unsigned char b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0x0F];
+    }
+    return text;
+}
+
+void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string& sentence, const std::string& sent,
+                const ReceiverState& rs, const WindowControls& window) {
+    out << "{\"pass\":" << pass << ",\"ms\":" << ms << ",\"sentence\":" << jsonString(sentence)
+        << ",\"sent\":\"" << hexText(sent) << "\",\"state\":{"
         << "\"ClockText\":" << jsonString(rs.ClockText) << ",\"LatText\":" << jsonString(rs.LatText)
         << ",\"LatHemisphere\":" << jsonString(rs.LatHemisphere) << ",\"LonText\":" << jsonString(rs.LonText)
         << ",\"LonHemisphere\":" << jsonString(rs.LonHemisphere) << ",\"FixQuality\":" << jsonNumber(rs.FixQuality)
@@ -225,6 +246,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     rs.UtcOffsetHours = options.utcOffsetHours;
     rs.PortNumber = 1;
     rs.AcquisitionRunning = true;
+    startTmcStations(run.tmc, run.settings, clock.tickCount());
     // Start was pressed at t = 0.
     rs.FixWaitStart = WholeSecondTimeOfDay(clock);
     port.setCommPort(1);
@@ -237,7 +259,10 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         const bool allArrived = port.allArrived();
         const PassReport report = run.AblaufTimer_Timer();
         if (run.ended) break;
-        if (!report.sentence.empty()) printState(out, pass, clock.tickCount(), report.sentence, rs, window);
+        const std::string sent = port.takeSent();
+        // Passes that only cut FM receiver records show the TMC side.
+        if (!report.sentence.empty() || rs.TmcSeenThisPass)
+            printState(out, pass, clock.tickCount(), report.sentence, sent, rs, window);
         else if (allArrived) break;
         if (!rs.AcquisitionRunning) break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // skyvane-replay: runs the decoding cycle over a recorded log in virtual time and prints what
-// the decoder made of it, one JSON object per pass that framed a sentence.
+// the decoder made of it, one JSON object per pass that framed a sentence or cut an FM
+// receiver's record.
 #include <iosfwd>
 #include <string>
 

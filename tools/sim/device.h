@@ -27,6 +27,10 @@ public:
     // Bytes the program wrote to the port.
     void receive(std::string_view bytes, Micros now);
 
+    // Bytes of a second device on the same line, fitted in between the sentences (see
+    // LinePacer::interject).
+    std::optional<Micros> interject(std::string_view bytes, Micros now) { return pacer_.interject(bytes, now); }
+
     // What the program's port receives from the device between the previous call and `now`:
     // the device's own bytes when the port's rate is the device's (lineBaud, nullopt when it is
     // not known), otherwise as much noise.

@@ -35,6 +35,7 @@ void LinePacer::finishRun() {
     nextBurstAt_ = std::max(nextBurstAt_, lineFreeAt_);
     run_.clear();
     taken_ = 0;
+    interjectedEnd_ = 0;
 }
 
 void LinePacer::push(std::string_view bytes, Micros now) {
@@ -44,6 +45,29 @@ void LinePacer::push(std::string_view bytes, Micros now) {
         runStart_ = std::max(now, lineFreeAt_);
     }
     run_ += bytes;
+}
+
+std::optional<Micros> LinePacer::interject(std::string_view bytes, Micros now) {
+    if (bytes.empty() || quietAt(now)) return std::nullopt;
+    if (taken_ == run_.size()) {
+        push(bytes, now);
+        interjectedEnd_ = run_.size();
+        return runStart_ + timeFor(run_.size());
+    }
+    // Never into bytes that have already left.
+    const std::size_t gone = std::max(taken_, std::min(bytesWithin(now - runStart_), run_.size()));
+    std::size_t at = 0;
+    if (interjectedEnd_ > 0 && interjectedEnd_ >= gone) {
+        at = interjectedEnd_;
+    } else if (gone > 0 && run_[gone - 1] == '\n') {
+        at = gone;
+    } else {
+        const std::size_t lineEnd = run_.find('\n', gone);
+        at = lineEnd == std::string::npos ? run_.size() : lineEnd + 1;
+    }
+    run_.insert(at, bytes);
+    interjectedEnd_ = at + bytes.size();
+    return runStart_ + timeFor(interjectedEnd_);
 }
 
 std::string LinePacer::take(Micros now) {

@@ -5,6 +5,7 @@
 // needed longer.
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ public:
     // Queues bytes to go out as soon as the line is free (a modem's answer).
     void push(std::string_view bytes, Micros now);
 
+    // Queues the bytes of a second device on the same line (an FM receiver beside the GPS) to
+    // go out between sentences: at once on an idle line, else after the line end the line
+    // reaches next, behind what was put in there before. Returns when their last bit will have
+    // left; nullopt when they are dropped because the device keeps quiet.
+    std::optional<Micros> interject(std::string_view bytes, Micros now);
+
     // The device keeps quiet from `from` until `until`: bursts due then are taken from the source
     // (its clock goes on) but not sent, and pushed bytes are dropped.
     void setQuiet(Micros from, Micros until);
@@ -44,6 +51,7 @@ private:
     EpochSource* source_;
     std::string run_;  // what goes out back to back from runStart_
     std::size_t taken_ = 0;
+    std::size_t interjectedEnd_ = 0;  // end of the bytes interject() put into run_, 0 for none
     Micros runStart_{0};
     Micros lineFreeAt_{0};
     Micros nextBurstAt_{0};

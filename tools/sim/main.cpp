@@ -18,10 +18,12 @@
 #include "tools/sim/device.h"
 #include "tools/sim/device_link.h"
 #include "tools/sim/drive.h"
+#include "tools/sim/fm_line.h"
 #include "tools/sim/options.h"
 #include "tools/sim/pty_device.h"
 #include "tools/sim/recording.h"
 #include "tools/sim/sirf.h"
+#include "tools/sim/station_list.h"
 
 namespace {
 
@@ -106,6 +108,16 @@ std::unique_ptr<SimDevice> makeDevice(const SimOptions& options, std::string* wh
     return nullptr;
 }
 
+std::optional<StationList> loadStations(const SimOptions& options, std::string* why) {
+    if (options.stationsFile.empty()) return builtInStations();
+    const auto text = readFile(options.stationsFile, why);
+    if (!text) return std::nullopt;
+    std::string problem;
+    auto stations = parseStationList(*text, &problem);
+    if (!stations) *why = options.stationsFile + ", " + problem;
+    return stations;
+}
+
 Micros microsOf(double seconds) { return Micros{std::llround(seconds * 1e6)}; }
 
 // Offers a fresh pseudo-terminal: its path on standard output, the link pointed at it.
@@ -156,6 +168,15 @@ int main(int argc, char** argv) {
         const Micros from = microsOf(options->silentAfter.value_or(0));
         device->setQuiet(from, options->silentFor ? from + microsOf(*options->silentFor) : Micros::max());
     }
+    std::optional<FmLine> fm;
+    if (options->fm) {
+        auto stations = loadStations(*options, &why);
+        if (!stations) {
+            complain(why);
+            return 1;
+        }
+        fm.emplace(FmReceiver(std::move(*stations)), *device);
+    }
     const Micros unplugAt = options->unplugAfter ? microsOf(*options->unplugAfter) : Micros::max();
     const Micros replugAt = options->replugAfter ? unplugAt + microsOf(*options->replugAfter) : Micros::max();
     const bool fixedRate = options->kind == DeviceKind::FixedRate;
@@ -171,6 +192,7 @@ int main(int argc, char** argv) {
     bool unplugged = false;
     bool replugged = false;
     bool lockNoted = false;
+    bool wasListening = false;
     while (!stopRequested) {
         const Micros now = std::chrono::duration_cast<Micros>(Clock::now() - start);
         if (!unplugged && now >= unplugAt) {
@@ -185,13 +207,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
             replugged = true;
+            wasListening = false;
         }
 
         std::optional<long> lineBaud;
         bool listening = false;
+        std::string written;
         if (pty) {
             listening = pty->listenerPresent();
-            device->receive(pty->readWaiting(), now);
+            written = pty->readWaiting();
+            device->receive(written, now);
             if (fixedRate) {
                 pty->holdBaud(options->baud);
                 if (!pty->baudLocked() && !lockNoted) {
@@ -205,6 +230,15 @@ int main(int argc, char** argv) {
         // The device goes on talking while nobody listens or it is unplugged; that is simply lost.
         const std::string out = device->transmit(now, lineBaud);
         if (pty && listening && !out.empty()) pty->write(out);
+        if (fm) {
+            if (listening && !wasListening) fm->lineOpened(now);
+            // Commands sent at another rate than the receiver's reach it as noise. What it heard
+            // goes to standard error: standard output carries device paths only.
+            if (fixedRate || lineBaud == options->baud)
+                for (const std::string& command : fm->receive(written, now)) complain("fm: " + command);
+            fm->tick(now);
+        }
+        wasListening = listening;
         waitTick(pty.get(), listening);
     }
 

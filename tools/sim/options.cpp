@@ -75,6 +75,15 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
                 options.file = args[++i];
             }
             device(DeviceKind::Sirf);
+        } else if (name == "--fm") {
+            // Like --sirf's, the file is optional: without one the built-in stations play.
+            if (inlineValue) {
+                if (inlineValue->empty()) return fail(why, "--fm= needs a FILE");
+                options.stationsFile = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                options.stationsFile = args[++i];
+            }
+            options.fm = true;
         } else if (name == "--fixed-rate" || name == "--baud") {
             const auto text = value();
             const auto baud = text ? rateValue(*text) : std::nullopt;
@@ -106,11 +115,14 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
     if (baudGiven && options.kind == DeviceKind::FixedRate)
         return fail(why, "--fixed-rate N already sets the rate; leave out --baud");
     if (options.replugAfter && !options.unplugAfter) return fail(why, "--replug-after needs --unplug-after");
+    if (options.fm && options.kind != DeviceKind::Drive && options.kind != DeviceKind::Play &&
+        options.kind != DeviceKind::FixedRate)
+        return fail(why, "--fm shares the line of a GPS receiver: --drive, --play FILE or --fixed-rate N");
     return options;
 }
 
 std::string helpText() {
-    return R"(usage: skyvane-sim [--baud N] [--link PATH] DEVICE [FAULTS]
+    return R"(usage: skyvane-sim [--baud N] [--link PATH] DEVICE [--fm [FILE]] [FAULTS]
 
 Simulates one device on a serial line, on a pseudo-terminal. The first line printed is the
 device path for the program to open (for example /dev/pts/4); it runs until it is ended
@@ -136,6 +148,23 @@ OPTIONS:
   --link PATH      also make a symbolic link PATH to the device (an earlier link there is
                    replaced), so the path stays the same from run to run
 
+FM RECEIVER, on the line of --drive, --play or --fixed-rate:
+  --fm [FILE]      an FM/RDS/TMC receiver shares the line. When the port is opened it starts
+                   on 87.5 MHz and sends "Err" 00 00 "?"; it answers the tune command
+                   FF 46 c 78 46 with the frequency report "?" 20 20 46 c 20 20 20 20 "?"
+                   (87.5 MHz + c x 0.1 MHz); between the sentences it sends a ten-byte record
+                   "?" PI B C D "?" about every 88 ms while the line has room: the RDS groups
+                   of the station on the channel (0A name, 2A radiotext, 3A TMC), or four zero
+                   blocks where there is none. The stop command FF 53 78 78 53 ends the records
+                   until the next tune command or opening of the port. Each command it hears
+                   is noted on standard error.
+                   FILE lists the stations (without it a built-in list plays), one a line:
+                     MHz | PI | PTY | TMC | NAME | RADIOTEXT
+                     90.2 | D312 | 3 | 1 | INFOLAND | Traffic news every 15 minutes
+                   MHz 87.5 to 108.0; PI four hex digits; PTY 0 to 31; TMC "-" for none or
+                   the location table number 0 to 63; NAME up to 8 characters; RADIOTEXT the
+                   rest of the line, up to 64 characters. "#" starts a comment line.
+
 FAULTS (seconds, fractions allowed):
   --unplug-after S   close the device after S seconds (the port hangs up; the link goes)
   --replug-after S   S seconds after unplugging, offer a new device: its path (which may
@@ -147,6 +176,11 @@ The program takes its serial ports from SKYVANE_PORTS: device paths separated by
 port 1 first. For example, a simulated receiver as port 1:
 
   skyvane-sim --drive --link /tmp/gps0 &
+  SKYVANE_PORTS=/tmp/gps0 skyvane
+
+or a GPS receiver with an FM/TMC receiver on the same line:
+
+  skyvane-sim --drive --fm --link /tmp/gps0 &
   SKYVANE_PORTS=/tmp/gps0 skyvane
 
 or a modem as port 1 and a receiver at 9600 baud as port 2:

@@ -20,6 +20,10 @@ struct SimOptions {
     std::optional<double> replugAfter;
     std::optional<double> silentAfter;
     std::optional<double> silentFor;
+    // An FM/RDS receiver on the same line (--fm), with the station list from this file (empty:
+    // the built-in list).
+    bool fm = false;
+    std::string stationsFile;
     bool help = false;
 };
 

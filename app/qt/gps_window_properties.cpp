@@ -1,0 +1,249 @@
+// The window's and its controls' properties by design name, in twips, points and colour values.
+#include <QLayout>
+#include <cmath>
+
+#include "app/qt/colours.h"
+#include "app/qt/display_text.h"
+#include "app/qt/gps_window.h"
+#include "app/qt/label.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/twips.h"
+#include "app/qt/window_surface.h"
+#include "i18n/cp1252.h"
+
+namespace skyvane {
+namespace {
+
+bool isWindowName(std::string_view name) { return name == MainWindowName; }
+
+std::optional<double> twips(int pixels) { return static_cast<double>(pixelsToTwips(pixels)); }
+
+bool fontFlag(const QFont& font, FlagProperty property, bool& on) {
+    switch (property) {
+        case FlagProperty::FontBold: on = font.bold(); return true;
+        case FlagProperty::FontItalic: on = font.italic(); return true;
+        case FlagProperty::FontStrikethru: on = font.strikeOut(); return true;
+        case FlagProperty::FontUnderline: on = font.underline(); return true;
+        default: return false;
+    }
+}
+
+bool setFontFlag(QWidget* widget, FlagProperty property, bool on) {
+    QFont font = widget->font();
+    switch (property) {
+        case FlagProperty::FontBold: font.setBold(on); break;
+        case FlagProperty::FontItalic: font.setItalic(on); break;
+        case FlagProperty::FontStrikethru: font.setStrikeOut(on); break;
+        case FlagProperty::FontUnderline: font.setUnderline(on); break;
+        default: return false;
+    }
+    widget->setFont(font);
+    return true;
+}
+
+std::optional<double> pointSize(const QFont& font) {
+    if (font.pointSizeF() > 0) return font.pointSizeF();
+    // A font sized in pixels: 72 points to the inch of 96 pixels.
+    if (font.pixelSize() > 0) return font.pixelSize() * 0.75;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> GPSWindow::controlNames() const {
+    std::vector<std::string> names;
+    names.reserve(order_.size());
+    for (const QWidget* widget : order_) names.push_back(widget->objectName().toStdString());
+    return names;
+}
+
+ControlKind GPSWindow::kind(std::string_view control) const {
+    if (isWindowName(control)) return ControlKind::Window;
+    if (label(control)) return ControlKind::Label;
+    if (pictureBox(control)) return ControlKind::PictureBox;
+    return ControlKind::None;
+}
+
+int GPSWindow::tabIndexOf(std::string_view control) const { return tabIndex(this->control(control)); }
+
+std::string GPSWindow::tagOf(std::string_view control) const {
+    return utf8ToCp1252(tag(this->control(control)).toStdString());
+}
+
+std::optional<double> GPSWindow::number(std::string_view control, NumberProperty property) const {
+    if (isWindowName(control)) {
+        switch (property) {
+            case NumberProperty::Left: return twips(pos().x());
+            case NumberProperty::Top: return twips(pos().y());
+            case NumberProperty::Width: return twips(width());
+            case NumberProperty::Height: return twips(height());
+            case NumberProperty::FontSize: return pointSize(font());
+            case NumberProperty::ScaleWidth:
+            case NumberProperty::ScaleHeight:
+                // A window not shown yet places its menu bar and inner area only when asked to.
+                if (QLayout* frame = layout(); frame && !isVisible()) {
+                    frame->invalidate();
+                    frame->activate();
+                }
+                return twips(property == NumberProperty::ScaleWidth ? surface_->width() : surface_->height());
+        }
+        return std::nullopt;
+    }
+    const QWidget* widget = this->control(control);
+    if (!widget) return std::nullopt;
+    switch (property) {
+        case NumberProperty::Left: return twips(widget->x());
+        case NumberProperty::Top: return twips(widget->y());
+        case NumberProperty::Width: return twips(widget->width());
+        case NumberProperty::Height: return twips(widget->height());
+        case NumberProperty::FontSize: return pointSize(widget->font());
+        case NumberProperty::ScaleWidth:
+            return pictureBox(control) ? twips(widget->width()) : std::nullopt;
+        case NumberProperty::ScaleHeight:
+            return pictureBox(control) ? twips(widget->height()) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool GPSWindow::setNumber(std::string_view control, NumberProperty property, double value) {
+    QWidget* widget = isWindowName(control) ? this : this->control(control);
+    if (!widget || !acceptedNumber(property, value)) return false;
+    const int pixels = twipsToPixels(value);
+    switch (property) {
+        case NumberProperty::Left: widget->move(pixels, widget->pos().y()); return true;
+        case NumberProperty::Top: widget->move(widget->pos().x(), pixels); return true;
+        case NumberProperty::Width: widget->resize(pixels, widget->height()); return true;
+        case NumberProperty::Height: widget->resize(widget->width(), pixels); return true;
+        case NumberProperty::FontSize: {
+            QFont font = widget->font();
+            font.setPointSizeF(value);
+            widget->setFont(font);
+            return true;
+        }
+        case NumberProperty::ScaleWidth:
+        case NumberProperty::ScaleHeight:
+            return false;
+    }
+    return false;
+}
+
+std::optional<bool> GPSWindow::flag(std::string_view control, FlagProperty property) const {
+    const QWidget* widget = isWindowName(control) ? this : this->control(control);
+    if (!widget) return std::nullopt;
+    bool on = false;
+    if (fontFlag(widget->font(), property, on)) return on;
+    if (property == FlagProperty::Visible) return widget == this ? isVisible() : !widget->isHidden();
+    if (const Label* found = label(control)) {
+        if (property == FlagProperty::AutoSize) return found->autoSize();
+        if (property == FlagProperty::WordWrap) return found->wordWrap();
+    }
+    if (const PictureBox* box = pictureBox(control)) {
+        if (property == FlagProperty::AutoSize) return box->autoSize();
+    }
+    return std::nullopt;
+}
+
+bool GPSWindow::setFlag(std::string_view control, FlagProperty property, bool on) {
+    QWidget* widget = isWindowName(control) ? this : this->control(control);
+    if (!widget) return false;
+    if (setFontFlag(widget, property, on)) return true;
+    if (property == FlagProperty::Visible) {
+        widget->setVisible(on);
+        return true;
+    }
+    if (Label* found = label(control)) {
+        if (property == FlagProperty::AutoSize) found->setAutoSize(on);
+        if (property == FlagProperty::WordWrap) found->setWordWrap(on);
+        return property == FlagProperty::AutoSize || property == FlagProperty::WordWrap;
+    }
+    if (PictureBox* box = pictureBox(control)) {
+        if (property != FlagProperty::AutoSize) return false;
+        box->setAutoSize(on);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::uint32_t> GPSWindow::colour(std::string_view control, ColourProperty property) const {
+    const bool fore = property == ColourProperty::ForeColor;
+    if (isWindowName(control)) return colourValue(palette().color(fore ? QPalette::WindowText : QPalette::Window));
+    if (const Label* found = label(control)) return colourValue(fore ? found->foreColor() : found->backColor());
+    if (const PictureBox* box = pictureBox(control)) return colourValue(fore ? box->foreColor() : box->backColor());
+    return std::nullopt;
+}
+
+bool GPSWindow::setColour(std::string_view control, ColourProperty property, std::uint32_t value) {
+    if (!acceptedColour(value)) return false;
+    const QColor wanted = colourFromValue(value);
+    const bool fore = property == ColourProperty::ForeColor;
+    if (isWindowName(control)) {
+        QPalette pal = palette();
+        pal.setColor(fore ? QPalette::WindowText : QPalette::Window, wanted);
+        setPalette(pal);
+        return true;
+    }
+    if (Label* found = label(control)) {
+        if (fore) found->setForeColor(wanted);
+        else found->setBackColor(wanted);
+        return true;
+    }
+    if (PictureBox* box = pictureBox(control)) {
+        if (fore) box->setForeColor(wanted);
+        else box->setBackColor(wanted);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> GPSWindow::fontName(std::string_view control) const {
+    const QWidget* widget = isWindowName(control) ? this : this->control(control);
+    if (!widget) return std::nullopt;
+    return utf8ToCp1252(widget->font().family().toStdString());
+}
+
+bool GPSWindow::setFontName(std::string_view control, const std::string& name) {
+    QWidget* widget = isWindowName(control) ? this : this->control(control);
+    if (!widget || !acceptedFontName(name)) return false;
+    QFont font = widget->font();
+    font.setFamily(toDisplayText(name));
+    widget->setFont(font);
+    return true;
+}
+
+std::optional<int> GPSWindow::backStyle(std::string_view control) const {
+    const Label* found = label(control);
+    return found ? std::optional<int>(found->backStyle()) : std::nullopt;
+}
+
+bool GPSWindow::setBackStyle(std::string_view control, int style) {
+    Label* found = label(control);
+    if (!found || !acceptedBackStyle(style)) return false;
+    found->setBackStyle(style == BackStyleOpaque ? BackOpaque : BackTransparent);
+    return true;
+}
+
+std::optional<TextAlignment> GPSWindow::alignment(std::string_view control) const {
+    const Label* found = label(control);
+    if (!found) return std::nullopt;
+    const Qt::Alignment horizontal = found->alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignRight) return TextAlignment::Right;
+    if (horizontal & Qt::AlignHCenter) return TextAlignment::Centre;
+    return TextAlignment::Left;
+}
+
+WindowState GPSWindow::mainWindowState() const {
+    const Qt::WindowStates state = QWidget::windowState();
+    if (state & Qt::WindowMinimized) return WindowState::Minimized;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void GPSWindow::setMainWindowState(WindowState state) {
+    switch (state) {
+        case WindowState::Minimized: QWidget::setWindowState(Qt::WindowMinimized); break;
+        case WindowState::Maximized: QWidget::setWindowState(Qt::WindowMaximized); break;
+        case WindowState::Normal: QWidget::setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+}  // namespace skyvane

@@ -1,0 +1,202 @@
+#include "app/qt/painter_surface.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "app/qt/colours.h"
+#include "app/qt/display_text.h"
+#include "app/qt/gps_window.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/twips.h"
+
+namespace skyvane {
+
+namespace {
+
+bool drawable(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), drawableCoordinate);
+}
+
+// A design pixel coordinate names the pixel, whose centre is half a pixel further on.
+constexpr double PixelCentre = 0.5;
+
+}  // namespace
+
+PainterSurface::PainterSurface(PictureBox& box) : box_(box) {}
+
+double PainterSurface::width() const { return pixelsToTwips(box_.width()); }
+double PainterSurface::height() const { return pixelsToTwips(box_.height()); }
+double PainterSurface::scaleWidth() const { return box_.width() / pixelsPerUnit(); }
+double PainterSurface::scaleHeight() const { return box_.height() / pixelsPerUnit(); }
+
+double PainterSurface::pixelsPerUnit() const {
+    return box_.scaleMode() == ScaleMode::Pixels ? 1.0 : 1.0 / TwipsPerPixel;
+}
+
+QPointF PainterSurface::toPixels(double x, double y) const {
+    const double k = pixelsPerUnit();
+    return {x * k + PixelCentre, y * k + PixelCentre};
+}
+
+Colour PainterSurface::backColor() const { return colourValue(box_.backColor()); }
+
+void PainterSurface::clear() {
+    box_.clear();
+    currentX_ = currentY_ = 0;
+}
+
+bool PainterSurface::hasBackgroundImage() const { return box_.hasBackgroundImage(); }
+
+void PainterSurface::drawBackgroundImage(double x, double y, double w, double h) {
+    if (!box_.hasBackgroundImage() || !drawable({x, y, w, h})) return;
+    const double k = pixelsPerUnit();
+    const QRectF target(x * k, y * k, w * k, h * k);
+    const QImage& image = box_.backgroundImage();
+    QPainter painter(&box_.canvas());
+    const QRect whole = target.toRect();
+    if (QRectF(whole) == target && !whole.isEmpty()) {
+        if (scaledBackground_.size() != whole.size() || scaledFrom_ != image.cacheKey()) {
+            scaledBackground_ = image.scaled(whole.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaledFrom_ = image.cacheKey();
+        }
+        painter.drawImage(whole.topLeft(), scaledBackground_);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image);
+    }
+    painter.end();
+    box_.update();
+}
+
+void PainterSurface::paint(Colour pen, bool filled, const std::function<void(QPainter&)>& draw) {
+    QPainter painter(&box_.canvas());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colourFromValue(pen), lineWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (filled && fillStyle_ == FillStyle::Solid)
+        painter.setBrush(colourFromValue(fillColor_));
+    else
+        painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    painter.end();
+    box_.update();
+}
+
+void PainterSurface::line(double x1, double y1, double x2, double y2, Colour colour) {
+    if (!drawable({x1, y1, x2, y2})) return;
+    const QPointF from = toPixels(x1, y1);
+    const QPointF to = toPixels(x2, y2);
+    paint(colour, false, [&](QPainter& p) { p.drawLine(from, to); });
+}
+
+void PainterSurface::filledRectangle(double x1, double y1, double x2, double y2, Colour colour) {
+    if (!drawable({x1, y1, x2, y2})) return;
+    // Whole pixels, both corners included, as a filled box covers them.
+    const double k = pixelsPerUnit();
+    const QPoint a(static_cast<int>(std::lround(std::min(x1, x2) * k)), static_cast<int>(std::lround(std::min(y1, y2) * k)));
+    const QPoint b(static_cast<int>(std::lround(std::max(x1, x2) * k)), static_cast<int>(std::lround(std::max(y1, y2) * k)));
+    QPainter painter(&box_.canvas());
+    painter.fillRect(QRect(a, b), colourFromValue(colour));
+    painter.end();
+    box_.update();
+}
+
+void PainterSurface::circle(double cx, double cy, double radius, Colour outline) {
+    if (!drawable({cx, cy, radius}) || radius < 0) return;
+    const QPointF centre = toPixels(cx, cy);
+    const double r = radius * pixelsPerUnit();
+    paint(outline, true, [&](QPainter& p) { p.drawEllipse(centre, r, r); });
+}
+
+void PainterSurface::polygon(const std::vector<DevicePoint>& points) {
+    if (points.empty()) return;
+    QPolygonF shape;
+    shape.reserve(static_cast<qsizetype>(points.size()));
+    for (const DevicePoint& pt : points) shape << QPointF(pt.x + PixelCentre, pt.y + PixelCentre);
+    // A device polygon lies on whole pixels already; smoothing its thousands of edges would
+    // cost more than everything else an instrument draws.
+    paint(foreColor(), true, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawPolygon(shape);
+    });
+}
+
+void PainterSurface::setCurrentX(double x) {
+    if (drawable({x})) currentX_ = x;
+}
+
+void PainterSurface::setCurrentY(double y) {
+    if (drawable({y})) currentY_ = y;
+}
+
+void PainterSurface::print(const std::string& text) {
+    QImage& canvas = box_.canvas();
+    const QFont font = box_.font();
+    const QFontMetricsF metrics(font, &canvas);
+    const double k = pixelsPerUnit();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(box_.foreColor());
+    painter.drawText(QPointF(currentX_ * k, currentY_ * k + metrics.ascent()), toDisplayText(text));
+    painter.end();
+    box_.update();
+    currentX_ = 0;
+    currentY_ += metrics.height() / k;
+}
+
+double PainterSurface::textWidth(const std::string& text) const {
+    const QFontMetricsF metrics(box_.font(), &box_.canvas());
+    return metrics.horizontalAdvance(toDisplayText(text)) / pixelsPerUnit();
+}
+
+double PainterSurface::textHeight(const std::string&) const {
+    const QFontMetricsF metrics(box_.font(), &box_.canvas());
+    return metrics.height() / pixelsPerUnit();
+}
+
+bool PainterSurface::setLineWidth(int pixels) {
+    if (pixels < 1) return false;
+    lineWidth_ = pixels;
+    return true;
+}
+
+Colour PainterSurface::foreColor() const { return colourValue(box_.foreColor()); }
+void PainterSurface::setForeColor(Colour colour) { box_.setForeColor(colourFromValue(colour)); }
+
+double PainterSurface::fontSize() const { return box_.font().pointSizeF(); }
+
+bool PainterSurface::setFontSize(double points) {
+    if (!(points > 0 && points <= kMaxFontPoints)) return false;
+    QFont font = box_.font();
+    font.setPointSizeF(points);
+    box_.setFont(font);
+    return true;
+}
+
+bool PainterSurface::fontBold() const { return box_.font().bold(); }
+
+void PainterSurface::setFontBold(bool bold) {
+    QFont font = box_.font();
+    font.setBold(bold);
+    box_.setFont(font);
+}
+
+SurfaceScale PainterSurface::scaleMode() const {
+    return box_.scaleMode() == ScaleMode::Pixels ? SurfaceScale::Pixels : SurfaceScale::Twips;
+}
+
+void PainterSurface::setScaleMode(SurfaceScale mode) {
+    box_.setScaleMode(mode == SurfaceScale::Pixels ? ScaleMode::Pixels : ScaleMode::Twips);
+}
+
+DrawingSurface* PictureBoxSurfaces::surface(const std::string& boxName) {
+    auto found = surfaces_.find(boxName);
+    if (found != surfaces_.end()) return found->second.get();
+    PictureBox* box = window_.pictureBox(boxName);
+    if (box == nullptr) return nullptr;
+    return surfaces_.emplace(boxName, std::make_unique<PainterSurface>(*box)).first->second.get();
+}
+
+}  // namespace skyvane

@@ -1,0 +1,141 @@
+#pragma once
+// The window's controls and the window itself as their properties see them, by design name:
+// what the stored settings, the proportions, the layout and the format menu read and change.
+// The Qt window implements it; tests use RecordingControls.
+//
+// A getter gives nullopt when there is no control of that name or it lacks the property (a
+// picture box has no BackStyle, the window no AutoSize). A setter returns false and changes
+// nothing then, or when the property refuses the value (a negative width, a colour that is no
+// colour, an empty font name); each caller treats that as a step that failed and goes on.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skyvane {
+
+// The window's own name, under which its properties are reached like a control's.
+inline constexpr std::string_view MainWindowName = "GPSWindow";
+
+enum class ControlKind { None, Window, Label, PictureBox };
+
+// Twips. Left and Top of a control are relative to what it lies on (the window's inner area,
+// or the instrument box that holds it); the window's are its place on the desktop. The
+// window's Width and Height are its outer size, ScaleWidth and ScaleHeight its inner area
+// under the menu bar (also a picture box's inner size). ScaleWidth and ScaleHeight cannot be
+// set. FontSize is in points.
+enum class NumberProperty { Left, Top, Width, Height, FontSize, ScaleWidth, ScaleHeight };
+
+enum class FlagProperty { FontBold, FontItalic, FontStrikethru, FontUnderline, AutoSize, Visible, WordWrap };
+
+// Colour values: red + 256 * green + 65536 * blue; with the high bit set, a system colour by
+// its index (0x80000000 to 0x80000018).
+enum class ColourProperty { ForeColor, BackColor };
+
+// A label's BackStyle.
+inline constexpr int BackStyleTransparent = 0;
+inline constexpr int BackStyleOpaque = 1;
+
+enum class TextAlignment { Left, Right, Centre };
+
+enum class WindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// What every implementation accepts.
+bool acceptedNumber(NumberProperty property, double value);
+bool acceptedColour(std::uint32_t value);
+bool acceptedBackStyle(int value);
+bool acceptedFontName(std::string_view name);
+
+class ControlProperties {
+public:
+    virtual ~ControlProperties() = default;
+
+    // The window's labels and picture boxes in the window's control order (the window itself
+    // is not among them).
+    virtual std::vector<std::string> controlNames() const = 0;
+    virtual ControlKind kind(std::string_view control) const = 0;
+    // The control's row in the layout tables (-1 for none) and its Tag.
+    virtual int tabIndexOf(std::string_view control) const = 0;
+    virtual std::string tagOf(std::string_view control) const = 0;
+
+    virtual std::optional<double> number(std::string_view control, NumberProperty property) const = 0;
+    virtual bool setNumber(std::string_view control, NumberProperty property, double value) = 0;
+    virtual std::optional<bool> flag(std::string_view control, FlagProperty property) const = 0;
+    virtual bool setFlag(std::string_view control, FlagProperty property, bool on) = 0;
+    virtual std::optional<std::uint32_t> colour(std::string_view control, ColourProperty property) const = 0;
+    virtual bool setColour(std::string_view control, ColourProperty property, std::uint32_t value) = 0;
+    virtual std::optional<std::string> fontName(std::string_view control) const = 0;
+    virtual bool setFontName(std::string_view control, const std::string& name) = 0;
+    // Labels only.
+    virtual std::optional<int> backStyle(std::string_view control) const = 0;
+    virtual bool setBackStyle(std::string_view control, int style) = 0;
+    virtual std::optional<TextAlignment> alignment(std::string_view control) const = 0;
+
+    // The window's state.
+    virtual WindowState mainWindowState() const = 0;
+    virtual void setMainWindowState(WindowState state) = 0;
+};
+
+// A window without a screen for tests: controls and properties in memory, every change logged.
+// A control has exactly the properties it was given; the kinds' usual sets come with
+// addWindow, addLabel and addPictureBox.
+class RecordingControls final : public ControlProperties {
+public:
+    struct Control {
+        ControlKind kind = ControlKind::None;
+        int tabIndex = -1;
+        std::string tag;
+        std::map<NumberProperty, double> numbers;
+        std::map<FlagProperty, bool> flags;
+        std::map<ColourProperty, std::uint32_t> colours;
+        std::optional<std::string> fontName;
+        std::optional<int> backStyle;
+        std::optional<TextAlignment> alignment;
+        bool operator==(const Control&) const = default;
+    };
+
+    // Left, Top, Width, Height as given. The window's inner area is its size less a fixed
+    // frame (none until setInnerSize says how large the inner area is now); a picture box's
+    // inner size is its size.
+    Control& addWindow(double left, double top, double width, double height);
+    Control& addLabel(const std::string& name, double left, double top, double width, double height);
+    Control& addPictureBox(const std::string& name, double left, double top, double width, double height);
+    Control& control(std::string_view name);
+    void setInnerSize(double scaleWidth, double scaleHeight);
+
+    std::vector<std::string> controlNames() const override { return order_; }
+    ControlKind kind(std::string_view control) const override;
+    int tabIndexOf(std::string_view control) const override;
+    std::string tagOf(std::string_view control) const override;
+    std::optional<double> number(std::string_view control, NumberProperty property) const override;
+    bool setNumber(std::string_view control, NumberProperty property, double value) override;
+    std::optional<bool> flag(std::string_view control, FlagProperty property) const override;
+    bool setFlag(std::string_view control, FlagProperty property, bool on) override;
+    std::optional<std::uint32_t> colour(std::string_view control, ColourProperty property) const override;
+    bool setColour(std::string_view control, ColourProperty property, std::uint32_t value) override;
+    std::optional<std::string> fontName(std::string_view control) const override;
+    bool setFontName(std::string_view control, const std::string& name) override;
+    std::optional<int> backStyle(std::string_view control) const override;
+    bool setBackStyle(std::string_view control, int style) override;
+    std::optional<TextAlignment> alignment(std::string_view control) const override;
+    WindowState mainWindowState() const override { return state_; }
+    void setMainWindowState(WindowState state) override;
+
+    // Every accepted change as "control.Property=value", in order.
+    std::vector<std::string> log;
+
+private:
+    const Control* find(std::string_view name) const;
+    Control* find(std::string_view name);
+    Control& add(const std::string& name, ControlKind kind);
+
+    std::map<std::string, Control, std::less<>> controls_;
+    std::vector<std::string> order_;
+    WindowState state_ = WindowState::Normal;
+    double frameWidth_ = 0;
+    double frameHeight_ = 0;
+};
+
+}  // namespace skyvane

@@ -1,0 +1,111 @@
+// Full redraws of the speedometer, the compass and the signal bar at their design sizes on
+// the real surface (QPainter into the main window's picture boxes, offscreen), and of all five
+// instruments as one decoding pass draws them. A pass runs every 100 ms; all five together
+// should stay below 2 ms. Run by hand (Release build):
+//   ./bench/skyvane_instruments_bench
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/core/acquisition.h"
+#include "app/qt/gps_window.h"
+#include "app/qt/painter_surface.h"
+#include "instruments/anzeigen.h"
+#include "link/scripted_serial_port.h"
+
+using namespace skyvane;
+
+namespace {
+
+struct Program {
+    GPSWindow window;
+    PictureBoxSurfaces surfaces{window};
+    RecordingMessageBoxes boxes;
+    VirtualClock clock;
+    NoEvents events;
+    ScriptedSerialPort port;
+    Acquisition acq{{window, boxes, clock, events, port}};
+
+    Program() {
+        acq.setSurfaces(&surfaces);
+        ReceiverState& rs = acq.rs;
+        rs.Speed = 87;
+        rs.SpeedSeen = 1;
+        rs.Course = 225;
+        rs.Hdop = 1.8;
+        rs.SatsInUse = "08";
+        rs.ReceptionColour = 255 * 256;
+        rs.AltitudeSmoothed = 412;
+        rs.GgaSeen = 1;
+        rs.GsvSeen = 1;
+        rs.AcquisitionRunning = true;
+        for (int i = 0; i < 12; ++i) {
+            SatelliteRow& row = rs.Satellites[1 + i * 3];
+            row.Elevation = 5 + i * 7;
+            row.Azimuth = i * 30;
+            row.Snr = 20 + i * 2;
+            row.InView = 1;
+        }
+    }
+    DrawingSurface& box(const char* name) { return *surfaces.surface(name); }
+};
+
+std::unique_ptr<Program> program;
+
+void BM_Speedometer(benchmark::State& state) {
+    DrawingSurface& box = program->box("Anzeige_Tacho");
+    ReceiverState rs;
+    int v = 0;
+    for (auto _ : state) {
+        TachoDarstellen(box, rs, v);
+        v = (v + 7) % 220;
+    }
+}
+BENCHMARK(BM_Speedometer)->Unit(benchmark::kMicrosecond);
+
+void BM_Compass(benchmark::State& state) {
+    DrawingSurface& box = program->box("Anzeige_Kompass");
+    NoEvents events;
+    double course = 0;
+    for (auto _ : state) {
+        paintCompass(box, course, events);
+        course = course + 13 > 360 ? 0 : course + 13;
+    }
+}
+BENCHMARK(BM_Compass)->Unit(benchmark::kMicrosecond);
+
+void BM_SignalBar(benchmark::State& state) {
+    DrawingSurface& box = program->box("Anzeige_Empfang");
+    double hdop = 1;
+    for (auto _ : state) {
+        paintSignalBar(box, hdop, "08", 255 * 256);
+        hdop = hdop > 12 ? 1 : hdop + 0.7;
+    }
+}
+BENCHMARK(BM_SignalBar)->Unit(benchmark::kMicrosecond);
+
+// What one pass with a speed, a fix and satellites draws: the speedometer, then the compass,
+// the sky view, the profile and the signal bar.
+void BM_AllFiveInstruments(benchmark::State& state) {
+    Acquisition& acq = program->acq;
+    for (auto _ : state) {
+        acq.drawSpeedometer(acq.rs.Speed);
+        acq.drawInstruments();
+    }
+}
+BENCHMARK(BM_AllFiveInstruments)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    program = std::make_unique<Program>();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    program.reset();
+    return 0;
+}

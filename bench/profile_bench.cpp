@@ -1,0 +1,103 @@
+// Full redraws of the sky view and of the altitude and speed profile at their design sizes on
+// the real surface (QPainter into the main window's picture boxes, offscreen). Run by hand:
+//   ./bench/skyvane_profile_bench
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/qt/gps_window.h"
+#include "app/qt/painter_surface.h"
+#include "instruments/altitude_profile.h"
+#include "instruments/sky_view.h"
+
+using namespace skyvane;
+
+namespace {
+
+struct Window {
+    GPSWindow window;
+    PictureBoxSurfaces surfaces{window};
+    LanguageTable texts;
+
+    Window() {
+        texts.cells[10][TextColumn] = "Max:#1 m  Min:#2 m  Mean:#3 m";
+        texts.cells[11][TextColumn] = "No altitude data yet";
+    }
+};
+
+// Twelve satellites spread over the sky with every kind of colour.
+SatelliteTable busySky() {
+    SatelliteTable table;
+    for (int i = 0; i < 12; ++i) {
+        SatelliteRow& row = table[1 + i * 3];
+        row.Elevation = 5 + i * 7;
+        row.Azimuth = i * 30;
+        row.Snr = i * 4;
+        row.InView = 1;
+    }
+    return table;
+}
+
+// A full sweep over the design box: hills between 200 and 600 m, speeds up to 130 km/h.
+void fillSweep(ProfileState& state, double widthTwips) {
+    const int width = static_cast<int>(widthTwips);
+    for (int i = 0; i <= width; ++i) {
+        state.AltitudeHistory[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(400 + 200 * std::sin(i / 300.0));
+        state.SpeedHistory[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(65 + 65 * std::cos(i / 500.0));
+    }
+    state.AltitudeLength = state.SpeedLength = static_cast<std::int16_t>(width);
+    state.AltitudeCursor = state.SpeedCursor = static_cast<std::int16_t>(width / 2);
+    state.MinAltitude = ProfileState::NoMinimum;
+}
+
+void BM_SkyViewRedraw(benchmark::State& bench) {
+    Window w;
+    DrawingSurface& box = *w.surfaces.surface("Anzeige_Sats");
+    const SatelliteTable sky = busySky();
+    for (auto _ : bench) drawSkyView(box, sky);
+}
+BENCHMARK(BM_SkyViewRedraw)->Unit(benchmark::kMicrosecond);
+
+// A redraw while stopped: the full sweep drawn, nothing recorded.
+void BM_ProfileRedraw(benchmark::State& bench) {
+    Window w;
+    DrawingSurface& box = *w.surfaces.surface("Anzeige_Hoehe");
+    ProfileState state;
+    fillSweep(state, box.width());
+    const ProfileEnv env{box, w.window, w.texts, false, true};
+    for (auto _ : bench) {
+        HoehenprofilDarstellen(state, env, 0, 0);
+        GeschwindigkeitsprofilDarstellen(state, env, 0);
+    }
+}
+BENCHMARK(BM_ProfileRedraw)->Unit(benchmark::kMicrosecond);
+
+// A pass while driving at 90 km/h: one sample recorded into each sweep, then the full redraw.
+void BM_ProfilePassWithSample(benchmark::State& bench) {
+    Window w;
+    DrawingSurface& box = *w.surfaces.surface("Anzeige_Hoehe");
+    ProfileState state;
+    fillSweep(state, box.width());
+    const ProfileEnv env{box, w.window, w.texts, true, false};
+    float altitude = 400;
+    for (auto _ : bench) {
+        altitude = altitude > 600 ? 200 : altitude + 3;
+        HoehenprofilDarstellen(state, env, altitude, 90);
+        GeschwindigkeitsprofilDarstellen(state, env, 90);
+    }
+}
+BENCHMARK(BM_ProfilePassWithSample)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The altitude and speed profile on `Anzeige_Hoehe`: a sweep display over the distance
+// travelled. Every sample moves a cursor right by speed + 1 twips; the positions passed are
+// filled with a straight ramp, and at the right edge the cursor starts again at the left,
+// over the previous sweep. The altitude is a green filled area with its highest value and sea
+// level marked, the speed a red line over it; `Hoehenwerte` shows highest, lowest and mean.
+//
+// `HoehenprofilDarstellen` draws first (background, area, top line, sea level, cursor, top
+// text), `GeschwindigkeitsprofilDarstellen` over it (line, top line, base line).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/seams/window.h"
+#include "i18n/language_table.h"
+#include "instruments/drawing_surface.h"
+#include "nmea/receiver_state.h"
+
+namespace skyvane {
+
+// Program-wide; positions are twips from the box's left edge.
+struct ProfileState {
+    static constexpr int LastPosition = 32000;
+    // No altitude drawn yet.
+    static constexpr std::int16_t NoMinimum = 10000;
+
+    ProfileState();
+
+    // Never cleared, only overwritten: a new sweep covers the old one.
+    std::vector<std::int16_t> AltitudeHistory;
+    std::int16_t AltitudeCursor = 0;
+    std::int16_t AltitudeLength = 0;
+    std::vector<std::int16_t> SpeedHistory;
+    std::int16_t SpeedCursor = 0;
+    std::int16_t SpeedLength = 0;
+
+    std::int16_t MinAltitude = 0;
+    std::int16_t MaxAltitude = 0;
+    float MeanAltitude = 0;
+    std::int16_t MeanAltitudeCount = 0;
+
+    // The next drawing starts at the left edge with nothing drawn; minimum, maximum and mean
+    // stay (the double-click on the box).
+    void emptySweep();
+};
+
+// What the two procedures draw on and write to.
+struct ProfileEnv {
+    DrawingSurface& box;  // `Anzeige_Hoehe`
+    WindowControls& window;  // for `Hoehenwerte`
+    const LanguageTable& texts;
+    bool acquisitionRunning = false;
+    bool redrawRequested = false;
+};
+
+// The decoding pass draws the profile on a redraw request, for a GGA sentence while moving or
+// before the first speed labels, and once more when the vehicle has just stopped; at a
+// standstill the profile then rests.
+bool profileDue(const ReceiverState& rs);
+
+// Records one altitude sample (unless this is a redraw while stopped) and draws the altitude
+// profile and `Hoehenwerte`. The lowest altitude drawn is kept in state.MinAltitude.
+void HoehenprofilDarstellen(ProfileState& state, const ProfileEnv& env, float altitude, float speed);
+// Records one speed sample (unless this is a redraw while stopped) and draws the speed profile.
+void GeschwindigkeitsprofilDarstellen(ProfileState& state, const ProfileEnv& env, float speed);
+
+// --- The steps, apart from the drawing --------------------------------------------------
+
+// Steps 1 and 2 of an altitude sample: the running mean; returns its integer part.
+float recordAltitudeMean(ProfileState& state, float altitude, double widthTwips);
+
+// Steps 3 to 7 of a sample on one sweep. advance: the cursor moves (and position 0 is seeded
+// when it starts from 0); otherwise the value lands on the cursor where it stands.
+void recordSweepSample(std::vector<std::int16_t>& history, std::int16_t& cursor, std::int16_t& length,
+                       float value, float speed, double widthTwips, bool advance);
+
+// Largest (at least 0) and smallest (from 10000) of positions 1 .. length.
+struct SweepExtremes {
+    std::int16_t top = 0;
+    std::int16_t lowest = ProfileState::NoMinimum;
+};
+SweepExtremes sweepExtremes(const std::vector<std::int16_t>& history, int length);
+
+// Vertical scale: value a lies at y = H - 25 - k * (a - low) twips.
+struct ProfileScale {
+    double heightTwips = 0;
+    double k = 0;  // twips per unit
+    double low = 0;
+    double y(double value) const { return heightTwips - 25 - k * (value - low); }
+};
+// The altitude's k from its range (top - low) and the box height.
+double altitudeScaleFactor(double range, double heightTwips);
+// The speed's k from its top and the box height (its base is 0).
+double speedScaleFactor(double top, double heightTwips);
+
+// The closed polygon in device pixels: two points off the left edge, one per position
+// 1 .. length, and a closing point that drops at the cursor during the first sweep and lies
+// off to the right once the sweep has wrapped. Empty for a negative length.
+std::vector<DevicePoint> sweepPolygon(const std::vector<std::int16_t>& history, int length, int cursor,
+                                      double widthTwips, const ProfileScale& scale);
+
+// `Hoehenwerte`: `Text` 11 before the first altitude, else `Text` 10 with highest, lowest and mean.
+std::string altitudeValuesText(const LanguageTable& texts, std::int16_t maxAltitude, std::int16_t minAltitude,
+                               float meanShown);
+
+}  // namespace skyvane

@@ -1,0 +1,130 @@
+#pragma once
+// What an instrument draws on: a picture box with persistent drawing (what is drawn stays until
+// it is cleared or covered), its own coordinates in twips with the origin top-left, x to the
+// right and y downwards. The Qt window implements it over a picture box's image; tests use
+// RecordingSurface.
+//
+// A drawing statement that cannot be carried out (a coordinate that is not a finite number or
+// lies beyond any device range) is refused and leaves the surface unchanged, so the instrument
+// simply goes on with its next statement.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skyvane {
+
+// red + 256 * green + 65536 * blue.
+using Colour = std::uint32_t;
+
+inline constexpr Colour rgb(int red, int green, int blue) {
+    return static_cast<Colour>(red & 0xFF) | (static_cast<Colour>(green & 0xFF) << 8) |
+           (static_cast<Colour>(blue & 0xFF) << 16);
+}
+inline constexpr int redOf(Colour c) { return static_cast<int>(c & 0xFF); }
+inline constexpr int greenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
+inline constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+// FillStyle: 0 solid, 1 transparent (hollow).
+enum class FillStyle : int { Solid = 0, Transparent = 1 };
+
+// ScaleMode of the drawing coordinates; the values are the designed ones.
+enum class SurfaceScale : int { Twips = 1, Pixels = 3 };
+
+// A coordinate the surfaces accept: finite and within a 16-bit device range once turned into
+// pixels (and a little more, so lines may leave the box).
+inline constexpr double kMaxSurfaceCoordinate = 1.0e7;
+inline bool drawableCoordinate(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxSurfaceCoordinate;
+}
+
+inline constexpr double kMaxFontPoints = 2048;
+
+// A point in the box's own coordinates (twips unless the scale mode says pixels).
+struct SurfacePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A point in device pixels.
+struct DevicePoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
+};
+
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    // --- Size ---------------------------------------------------------------------------
+    // Outer size in the window's twips (`Width`, `Height`).
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+    // Inner size in the current scale mode (`ScaleWidth`, `ScaleHeight`).
+    virtual double scaleWidth() const = 0;
+    virtual double scaleHeight() const = 0;
+
+    // --- Background ---------------------------------------------------------------------
+    virtual Colour backColor() const = 0;
+    // Fills the whole box with the background colour (`Cls`); also puts the current position
+    // back to (0, 0).
+    virtual void clear() = 0;
+    virtual bool hasBackgroundImage() const = 0;
+    // Draws the background image scaled into the rectangle; nothing without an image.
+    virtual void drawBackgroundImage(double x, double y, double w, double h) = 0;
+
+    // --- Drawing ------------------------------------------------------------------------
+    // A straight line in the line width.
+    virtual void line(double x1, double y1, double x2, double y2, Colour colour) = 0;
+    // A rectangle with corners (x1, y1) and (x2, y2), filled with the colour.
+    virtual void filledRectangle(double x1, double y1, double x2, double y2, Colour colour) = 0;
+    // A circle in the line width, filled with fillColor() when the fill style is solid.
+    virtual void circle(double cx, double cy, double radius, Colour outline) = 0;
+    // A closed polygon in device pixels whatever the scale mode (the device context's
+    // `Polygon`): outline in the foreground colour and line width, filled as a circle is.
+    virtual void polygon(const std::vector<DevicePoint>& points) = 0;
+
+    // --- Text ---------------------------------------------------------------------------
+    // The current position (`CurrentX`, `CurrentY`) is the text's top-left corner.
+    virtual double currentX() const = 0;
+    virtual double currentY() const = 0;
+    virtual void setCurrentX(double x) = 0;
+    virtual void setCurrentY(double y) = 0;
+    // Writes the text in the foreground colour and box font with a transparent background
+    // (`Print`); the current position moves to the start of the next line.
+    virtual void print(const std::string& text) = 0;
+    // Extent of the text in the box font, in the current scale mode.
+    virtual double textWidth(const std::string& text) const = 0;
+    virtual double textHeight(const std::string& text) const = 0;
+
+    // --- Properties ---------------------------------------------------------------------
+    // `DrawWidth` in pixels. A width below 1 is refused (returns false) and the previous width
+    // stays in force.
+    virtual int lineWidth() const = 0;
+    virtual bool setLineWidth(int pixels) = 0;
+    virtual Colour foreColor() const = 0;
+    virtual void setForeColor(Colour colour) = 0;
+    virtual Colour fillColor() const = 0;
+    virtual void setFillColor(Colour colour) = 0;
+    virtual FillStyle fillStyle() const = 0;
+    virtual void setFillStyle(FillStyle style) = 0;
+    // Font size in points; a size outside (0, kMaxFontPoints] is refused (returns false).
+    virtual double fontSize() const = 0;
+    virtual bool setFontSize(double points) = 0;
+    virtual bool fontBold() const = 0;
+    virtual void setFontBold(bool bold) = 0;
+    virtual SurfaceScale scaleMode() const = 0;
+    virtual void setScaleMode(SurfaceScale mode) = 0;
+};
+
+// The instruments' boxes by their design names (`Anzeige_Tacho`, `Anzeige_Kompass`,
+// `Anzeige_Sats`, `Anzeige_Hoehe`, `Anzeige_Empfang`).
+class SurfaceProvider {
+public:
+    virtual ~SurfaceProvider() = default;
+    // nullptr when there is no such box.
+    virtual DrawingSurface* surface(const std::string& boxName) = 0;
+};
+
+}  // namespace skyvane

@@ -1,0 +1,71 @@
+#include "link/nmea_init.h"
+
+#include <string_view>
+
+namespace skyvane {
+
+namespace {
+
+constexpr std::string_view kLog = "GPS_Daten";
+constexpr int kDriverPortUnreadable = 27;  // Messages
+constexpr int kHighestOpenablePort = 50;
+
+// Steps 6 to 11: the search and the opening. Returns early on a failure; `LinkPhase` then
+// keeps the phase the failure happened in.
+void openLink(NmeaInitEnv& env) {
+    LinkEnv& link = env.link;
+    ReceiverState& rs = link.rs;
+    SerialPort& comm1 = link.comm1;
+
+    ComPortAuto(link);
+    rs.LinkPhase = 2;
+    if (!rs.AcquisitionRunning) {
+        // The search leaves a receiver's port open; nobody would close it after a Stop.
+        comm1.close();
+        return;
+    }
+
+    rs.LinkPhase = 1;
+    comm1.close();
+    if (rs.PortNumber == 0 || rs.PortNumber > kHighestOpenablePort) return;
+
+    if (!comm1.setSettings(link.settings.at(kSerialSettingsRow))) return;
+    comm1.setInputLen(0);
+    link.events.serveEvents();
+    comm1.setCommPort(rs.PortNumber);
+    if (!comm1.open()) {
+        // The pass reports the failure by port number; the log says why.
+        link.window.setCaption(kLog, link.window.caption(kLog) + comm1.lastError() + "\r\n");
+        return;
+    }
+    if (!comm1.discardInput()) return;
+
+    rs.LinkPhase = 4;
+    startTmcStations(env.tmc, link.settings, link.clock.tickCount());
+    rs.LinkPhase = 0;
+}
+
+}  // namespace
+
+void NMEA_INIT(NmeaInitEnv& env) {
+    LinkEnv& link = env.link;
+    ReceiverState& rs = link.rs;
+
+    rs.AcquisitionRunning = true;
+    link.window.setCaption(kLog, "");
+
+    rs.LinkPhase = 3;
+    if (const auto port = readVirtualPort()) {
+        link.VirtualPort = *port;
+        rs.LinkPhase = 1;
+    } else if (env.Hinweis) {
+        env.Hinweis(link.texts.message(kDriverPortUnreadable), 3);
+    }
+
+    if (rs.AcquisitionRunning) openLink(env);
+
+    rs.resetForLinkOpened(link.clock.tickCount());
+    if (env.resetProfileMinimum) env.resetProfileMinimum();
+}
+
+}  // namespace skyvane

@@ -1,0 +1,28 @@
+#pragma once
+// `NMEA_INIT`: sets up the link to the receiver each time acquisition starts. It reads the
+// virtual serial-port driver's port, runs the port search, opens `Comm1` on the port found,
+// puts the TMC station table into its start state and resets the cycle's counters.
+//
+// `LinkPhase` tells the next decoding pass how far it got: 3 reading the driver's port,
+// 1 opening, 2 right after the search, 4 starting the TMC table, 0 all done. A failure keeps the
+// phase it happened in; the pass reports a 1 as a link failure.
+#include <functional>
+
+#include "link/com_port_auto.h"
+#include "tmc/station_scanner.h"
+#include "tmc/tmc_state.h"
+
+namespace skyvane {
+
+struct NmeaInitEnv {
+    LinkEnv link;
+    TmcState& tmc;
+    // The notice log; a notice lets window events run, so a Stop may come in there.
+    NoticeSink Hinweis;
+    // Forgets the lowest altitude of the profile: a new link may mean a new place.
+    std::function<void()> resetProfileMinimum;
+};
+
+void NMEA_INIT(NmeaInitEnv& env);
+
+}  // namespace skyvane

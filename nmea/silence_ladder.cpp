@@ -1,0 +1,150 @@
+#include "nmea/silence_ladder.h"
+
+#include <string>
+
+#include "i18n/text_helpers.h"
+#include "nmea/fix_timing.h"
+#include "nmea/values.h"
+
+namespace skyvane {
+
+namespace {
+
+constexpr int kSilentIntervalMs = 500;
+constexpr int kSuspendIntervalMs = 5000;
+constexpr std::int32_t kLongSilenceMs = 60000;
+constexpr std::int32_t kLongSilenceWaitMs = 5000;
+
+constexpr int kRungDisplaysReset = 7;
+constexpr int kRungClose = 8;
+constexpr int kRungReopen = 13;
+constexpr int kRungGiveUp = 20;
+
+constexpr int kStaleLimit = 180;
+
+// Markers the port search leaves in `PortNumber` instead of a port.
+constexpr int kSirfMarkerFrom = 81;
+constexpr int kNoReceiverMarker = 55;
+constexpr int kSilentMarker = 77;
+
+void showError(PassEnv& env, int titleRow, const std::string& text) {
+    env.boxes.show(env.texts.message(titleRow), text, MsgIcon::Error);
+}
+
+// A fix wait counts from the link being usable again, not from before the silence.
+void restartFixWait(PassEnv& env) {
+    if (env.rs.TimeToFix == -1) env.rs.FixWaitStart = WholeSecondTimeOfDay(env.clock);
+}
+
+// Stop goes through the menu command, but only while item 0 offers Stop: in the last pass
+// after a Stop (or with a language file whose Start and Stop captions are the same) the same
+// command would start a new acquisition instead.
+void stopAcquisition(PassEnv& env) {
+    const std::string shown = env.window.menuCaption("Menu", 0);
+    if (shown == env.texts.menuCaption(2) && shown != env.texts.menuCaption(0))
+        env.hooks.Menu_Click(0);
+    else
+        env.rs.AcquisitionRunning = false;
+}
+
+void longSilence(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+    rs.RxBuffer.clear();
+    env.window.setCaption("GPS_Daten", env.texts.message(0) + "\r\n\r\n" + env.window.caption("GPS_Daten"));
+    env.events.serveEvents();
+    Pause(env.clock, env.events, kLongSilenceWaitMs);
+    const std::uint32_t now = env.clock.tickCount();
+    // Just past the silence limit, so the ladder goes on climbing from 9 until data comes.
+    rs.PrevSentenceAt = now - 6000;
+    rs.WatchCount = 9;
+    rs.LastSentenceAt = now;
+    restartFixWait(env);
+}
+
+void resetDisplays(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+    rs.NeedleSpeed = 0;
+    env.window.setCaption("Geschwindigkeit", env.texts.text(2));
+    env.window.setCaption("Geschwindigkeit2", env.texts.text(2));
+    rs.resetForSilence();
+    env.window.setCaption("GPS_Status", env.texts.text(32));
+}
+
+}  // namespace
+
+SilenceOutcome SilenceLadder(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+
+    if (rs.WatchCount >= kRungGiveUp) {
+        env.window.setTimerEnabled(false);
+        stopAcquisition(env);
+        env.events.serveEvents();
+        showError(env, 103, env.texts.message(104));
+        rs.PortNumber = 0;
+        return SilenceOutcome::Continue;
+    }
+
+    if (rs.WatchCount < 3) rs.RxBuffer.clear();
+
+    if (env.window.timerInterval() == kSuspendIntervalMs ||
+        msSince(env.clock.tickCount(), rs.PrevSentenceAt) > kLongSilenceMs)
+        longSilence(env);
+
+    if (rs.WatchCount == kRungClose) {
+        rs.RxBuffer.clear();
+        if (env.comm1.portOpen()) {
+            env.comm1.close();
+            env.hooks.Hinweis(env.texts.message(6), 3);
+        } else {
+            env.hooks.Hinweis(env.texts.message(7), 3);
+        }
+    }
+
+    if (rs.WatchCount == kRungReopen && !env.comm1.portOpen()) {
+        env.hooks.Hinweis(env.texts.message(8), 2);
+        if (!env.comm1.open()) {
+            LinkFailure(env);
+            return SilenceOutcome::PassEnds;
+        }
+        env.comm1.discardInput();
+        restartFixWait(env);
+    }
+
+    env.window.setTimerInterval(kSilentIntervalMs);
+    rs.WatchCount += 1;
+
+    if (rs.WatchCount == kRungDisplaysReset) {
+        resetDisplays(env);
+        env.hooks.drawSpeedometer(rs.NeedleSpeed);
+        return SilenceOutcome::DisplaysReset;
+    }
+    return SilenceOutcome::Continue;
+}
+
+void LinkFailure(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+    env.window.setTimerEnabled(false);
+    // With the timer off this shows the notices collected so far and gives the user 2 s to
+    // read them before the message box.
+    env.hooks.Hinweis("", 0);
+
+    const int port = rs.PortNumber;
+    if (port >= kSirfMarkerFrom) {
+        showError(env, 105, env.texts.message(106));
+    } else if (port == kNoReceiverMarker) {
+        showError(env, 107, env.texts.message(108));
+    } else if (port != kSilentMarker) {
+        showError(env, 109, FillPlaceholders(env.texts.message(110), SignedText(port)));
+    }
+
+    rs.PortNumber = 0;
+    if (env.comm1.portOpen()) env.comm1.close();
+    stopAcquisition(env);
+
+    if (rs.StaleCount >= kStaleLimit) {
+        showError(env, 112, env.texts.message(113));
+        rs.StaleCount = 0;
+    }
+}
+
+}  // namespace skyvane

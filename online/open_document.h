@@ -1,0 +1,32 @@
+#pragma once
+// `OpenDocument`: every file and address the program opens goes through here to the desktop.
+#include <string>
+#include <string_view>
+
+#include "app/seams/shell.h"
+
+namespace skyvane {
+
+// The text up to and including its last "/"; empty when it has none.
+std::string FolderOfPath(std::string_view text);
+
+// What the desktop is asked to open.
+struct OpenRequest {
+    std::string file;
+    std::string parameters;
+    std::string workingFolder;
+};
+
+// How a text is read:
+// - an address (a scheme such as "http:" or "https:" in front) is opened whole, with no
+//   working folder;
+// - a path that names an existing file or folder is opened whole, in its folder;
+// - otherwise a program followed by a switch, "program /switch": the program is the part before
+//   the first " /", the parameters everything from that "/" on, the folder the program's;
+// - anything else is opened whole, in its folder.
+OpenRequest ReadOpenRequest(const std::string& text);
+
+// Hands the text to the shell as ReadOpenRequest reads it. Failures are silent.
+void OpenDocument(Shell& shell, const std::string& text);
+
+}  // namespace skyvane

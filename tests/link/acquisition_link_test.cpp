@@ -1,0 +1,85 @@
+// The acquisition's own link set-up and TMC wiring: Start searches and opens the port, and the
+// FM receiver's records reach the program's station table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/acquisition.h"
+#include "link_fixture.h"
+#include "tmc/station_scanner.h"
+
+using namespace skyvane;
+
+namespace {
+
+class LinkedAcquisition : public Acquisition {
+public:
+    using Acquisition::Acquisition;
+    int profileResets = 0;
+
+protected:
+    void resetProfileMinimum() override { ++profileResets; }
+};
+
+// A frequency report: the receiver is tuned to 87.5 MHz + 5 x 0.1 MHz.
+const std::string kTunedTo880("?  F\x05    ?", 10);
+
+struct AcquisitionLink : ::testing::Test {
+    test::RegistryFolder registry;
+    ScriptedSerialPort port;
+    RecordingWindow window;
+    RecordingMessageBoxes boxes;
+    VirtualClock clock{80000, 0.5};
+    NoEvents events;
+    LinkedAcquisition acq{{window, boxes, clock, events, port}};
+
+    AcquisitionLink() {
+        acq.texts.cells[0][MenuCaptionColumn] = "Start";
+        acq.texts.cells[1][MenuCaptionColumn] = "Pause";
+        acq.texts.cells[2][MenuCaptionColumn] = "Stop";
+        acq.texts.cells[70][TextColumn] = test::kSearching;
+        window.addMenu("Menu", 0, "Start");
+        window.addMenu("Menu", 1, "Pause", false);
+        window.setWindowCaption("Skyvane");
+        port.addPort(1).replies = {{"ATV1Q0", "OK\r\n"}};
+        auto& receiver = port.addPort(2);
+        receiver.talksAt = 4800;
+        receiver.talk = test::kSentences;
+    }
+};
+
+}  // namespace
+
+TEST_F(AcquisitionLink, StartFindsTheReceiverAndOpensItsPort) {
+    acq.Menu_Click(0);
+
+    EXPECT_TRUE(acq.rs.AcquisitionRunning);
+    EXPECT_EQ(acq.rs.PortNumber, 2);
+    EXPECT_EQ(acq.rs.LinkPhase, 0);
+    EXPECT_TRUE(port.portOpen());
+    EXPECT_EQ(port.commPort(), 2);
+    EXPECT_EQ(window.windowCaption(), "Skyvane - COM2");
+    EXPECT_EQ(acq.VirtualPort, kNoVirtualPort);
+    EXPECT_EQ(acq.PortScanFlags[1], 2) << "the modem's flag is kept by the program";
+    EXPECT_EQ(acq.settings.at(kSerialSettingsRow), "4800,n,8,1");
+    EXPECT_EQ(acq.tmc.Frequency[1], 875);
+    EXPECT_EQ(acq.profileResets, 1);
+}
+
+TEST_F(AcquisitionLink, RecordsAndTheScannerWorkOnTheProgramsStationTable) {
+    acq.Menu_Click(0);
+    ASSERT_EQ(acq.rs.LinkPhase, 0);
+
+    // Before the first switch a report of another frequency holds the scanner back for 15 s.
+    port.arrive(2, kTunedTo880);
+    clock.advance(100);
+    acq.AblaufTimer_Timer();
+    EXPECT_EQ(acq.tmc.TmcTunedAt, clock.tickCount() + 15000) << "a pass hands the record to the decoder";
+    EXPECT_EQ(acq.tmc.TmcStation, 0);
+
+    clock.advance(30001);
+    acq.tmcStationSwitching();
+    EXPECT_EQ(acq.tmc.TmcStation, 1);
+    const std::string tune = tmcTuneCommand(0);
+    EXPECT_TRUE(port.port(2)->written.ends_with(tune + tune)) << "the receiver is tuned to slot 1";
+}

@@ -1,0 +1,167 @@
+// The Info and Extras menus, the first-run step and the odometer's double click on the
+// conductor, with a window, a shell and a download that only record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core/acquisition.h"
+#include "link/scripted_serial_port.h"
+#include "nmea/values.h"
+#include "online/info_menu.h"
+#include "online/kml_file.h"
+#include "online_fixture.h"
+
+using namespace skyvane;
+using skyvane::test::OnlineFolders;
+using skyvane::test::ScriptedDownload;
+
+namespace {
+
+class TestAcquisition : public Acquisition {
+public:
+    using Acquisition::Acquisition;
+    std::vector<std::string> infoShown;
+    std::vector<std::string> notice;  // "shown" and "hidden", in order
+
+protected:
+    void showInfoDialog(const std::string& infoText) override { infoShown.push_back(infoText); }
+    void showUpdateNotice() override { notice.push_back("shown"); }
+    void hideUpdateNotice() override { notice.push_back("hidden"); }
+};
+
+class OnlineCommandsTest : public ::testing::Test {
+protected:
+    OnlineCommandsTest() {
+        acq.online.shell = &shell;
+        acq.online.download = &download;
+        acq.online.programFolder = folders.program.string();
+        acq.online.systemLanguage = "english";
+        acq.online.shortDate = [] { return std::string("24.12.2024"); };
+        acq.online.timeOfDay = [] { return std::string("14:03:22"); };
+        acq.texts.currentLanguage = "english";
+        acq.texts.cells[95][TextColumn] = "#1 km/h";
+        acq.texts.cells[96][TextColumn] = "Here";
+    }
+    void TearDown() override { setDecimalSeparator('.'); }
+
+    OnlineFolders folders;
+    RecordingWindow window;
+    RecordingMessageBoxes boxes;
+    VirtualClock clock{1000, 0.5};
+    NoEvents events;
+    ScriptedSerialPort port;
+    TestAcquisition acq{{window, boxes, clock, events, port}};
+    RecordingShell shell;
+    ScriptedDownload download;
+};
+
+TEST_F(OnlineCommandsTest, InfoMenu) {
+    OnlineFolders::store("HomepageInternational", "https://intl.example.org/");
+    const struct {
+        const char* legend;
+        const char* language;
+        int index;
+        std::vector<std::string> opened;
+        bool infoShown;
+    } cases[] = {
+        {"homepage in German", "german", 1, {"https://www.skyvane.example.de/"}, false},
+        {"homepage in English", "english", 1, {"https://intl.example.org/"}, false},
+        {"any other language gets the international one", "french", 1, {"https://intl.example.org/"}, false},
+        {"info dialog", "english", 6, {}, true},
+        {"separator 4", "english", 4, {}, false},
+        {"separator 8", "english", 8, {}, false},
+        {"the index the RDS label's double click passes", "english", 11, {}, false},
+    };
+    for (const auto& c : cases) {
+        shell.calls.clear();
+        acq.infoShown.clear();
+        acq.texts.currentLanguage = c.language;
+        acq.MInfo_Click(c.index);
+        std::vector<std::string> opened;
+        for (const auto& call : shell.calls) opened.push_back(call.file);
+        EXPECT_EQ(opened, c.opened) << c.legend;
+        EXPECT_EQ(acq.infoShown, c.infoShown ? std::vector<std::string>{std::string(InfoText)} : std::vector<std::string>{})
+            << c.legend;
+        EXPECT_TRUE(download.fetched.empty()) << c.legend;
+    }
+}
+
+TEST_F(OnlineCommandsTest, UpdateCommandChecksWithTheNoticeShown) {
+    OnlineFolders::store("UpdateServer", "http://updates.example.net/");
+    download.onFetch = [&](const std::string&) { EXPECT_EQ(acq.notice, std::vector<std::string>{"shown"}); };
+    acq.MInfo_Click(9);
+    EXPECT_EQ(download.fetched, std::vector<std::string>{"http://updates.example.net/update.ini"});
+    EXPECT_EQ(acq.notice, (std::vector<std::string>{"shown", "hidden"}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "No Internet connection!") << "mode 0 reports the unreachable server";
+}
+
+TEST_F(OnlineCommandsTest, UpdateRequestedDuringTheCheckIsNotStartedTwice) {
+    download.onFetch = [&](const std::string&) {
+        if (download.fetched.size() == 1) acq.MInfo_Click(9);
+    };
+    acq.MInfo_Click(9);
+    EXPECT_EQ(download.fetched.size(), 1u);
+    EXPECT_EQ(acq.notice, (std::vector<std::string>{"shown", "hidden"}));
+}
+
+TEST_F(OnlineCommandsTest, FirstRunChecksForUpdatesLaterRunsShowTheInfo) {
+    acq.infoOrFirstUpdateCheck();
+    EXPECT_EQ(download.fetched, std::vector<std::string>{"https://www.skyvane.example.de/update.ini"})
+        << "first run: no OrgCapHeight stored";
+    EXPECT_TRUE(boxes.boxes.empty()) << "mode 1 does not report the unreachable server";
+    EXPECT_TRUE(acq.infoShown.empty());
+
+    OnlineFolders::store("OrgCapHeight", "300");
+    download.fetched.clear();
+    acq.infoOrFirstUpdateCheck();
+    EXPECT_TRUE(download.fetched.empty());
+    EXPECT_EQ(acq.infoShown.size(), 1u);
+}
+
+TEST_F(OnlineCommandsTest, ExtrasMenu) {
+    OnlineFolders::store("LogoHost", "https://logo.example.net");
+    const std::string kml = KmlFilePath(folders.program.string());
+    const struct {
+        const char* legend;
+        double lat, lon;
+        int index;
+        std::vector<RecordingShell::Call> opened;
+        bool fileWritten;
+    } cases[] = {
+        {"Google Earth", 48.5, 11.25, 4, {{kml, "", folders.program.string() + "/"}}, true},
+        {"map", 48.5, 11.25, 5,
+         {{"https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25", "", ""}}, false},
+        {"Google Earth without a position", 0, 11.25, 4, {}, false},
+        {"map without a position", 48.5, 0, 5, {}, false},
+        {"other index", 48.5, 11.25, 3, {}, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(kml);
+        shell.calls.clear();
+        acq.rs.LatDeg = c.lat;
+        acq.rs.LonDeg = c.lon;
+        acq.rs.Speed = 42;
+        acq.MExtra_Click(c.index);
+        EXPECT_EQ(shell.calls, c.opened) << c.legend;
+        const auto written = test::readFile(kml);
+        EXPECT_EQ(written.has_value(), c.fileWritten) << c.legend;
+        if (written) {
+            EXPECT_NE(written->find("<description><![CDATA[42 km/h]]></description>"), std::string::npos);
+            EXPECT_NE(written->find("<href>https://logo.example.net/bilder/globemark.gif</href>"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(OnlineCommandsTest, KilometerDoubleClickStartsTheOdometerAgain) {
+    for (const char separator : {'.', ','}) {
+        setDecimalSeparator(separator);
+        acq.rs.Odometer = 1234.56;
+        acq.Kilometer_DblClick();
+        EXPECT_EQ(acq.rs.Odometer, 0);
+        const std::string expected = separator == '.' ? "0.000 / 1234.6 km" : "0,000 / 1234,6 km";
+        EXPECT_EQ(window.caption("Kilometer"), expected);
+    }
+}
+
+}  // namespace

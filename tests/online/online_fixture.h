@@ -1,0 +1,95 @@
+#pragma once
+// Test support of the online extras: a program folder and a registry of each test's own, and
+// a download that answers from a script.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/seams/download.h"
+#include "settings/registry.h"
+
+namespace skyvane::test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skyvane-online-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The file's bytes; nullopt when there is no such file.
+inline std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A program folder with its Language folder, and a registry of its own for the stored
+// addresses, both removed afterwards.
+class OnlineFolders {
+public:
+    OnlineFolders() {
+        std::filesystem::create_directories(program / "Language");
+        useRegistryFolders({temp.path() / "user", temp.path() / "machine"});
+    }
+    ~OnlineFolders() { useRegistryFolders(RegistryFolders::fromEnvironment()); }
+
+    static void store(const char* valueName, const std::string& text) {
+        WriteRegString(HKEY_CURRENT_USER, "Software\\Skyvane\\Programm", valueName, text);
+    }
+    std::string file(const std::string& name) const { return (program / name).string(); }
+
+    TempFolder temp;
+    std::filesystem::path program = temp.path() / "skyvane";
+};
+
+// Answers each address from its script; an address without one fails and writes nothing.
+class ScriptedDownload final : public Download {
+public:
+    struct Answer {
+        bool ok = true;
+        std::optional<std::string> written;  // what lands in the target, if anything
+    };
+    bool fetch(const std::string& url, const std::string& target) override {
+        fetched.push_back(url);
+        if (onFetch) onFetch(target);
+        const auto it = answers.find(url);
+        if (it == answers.end()) return false;
+        if (it->second.written) writeFile(target, *it->second.written);
+        return it->second.ok;
+    }
+    std::map<std::string, Answer> answers;
+    std::vector<std::string> fetched;
+    std::function<void(const std::string& target)> onFetch;
+};
+
+}  // namespace skyvane::test

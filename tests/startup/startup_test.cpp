@@ -1,0 +1,435 @@
+// Start-up and the end of the program on the real window, offscreen, with the store, the
+// program folder and the language files in a home folder of the test's own.
+#include "app/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/acquisition.h"
+#include "app/qt/gps_window.h"
+#include "app/qt/label.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/qt_seams.h"
+#include "app/seams/download.h"
+#include "link/scripted_serial_port.h"
+#include "nmea/values.h"
+#include "settings/registry.h"
+#include "temp_home.h"
+
+namespace skyvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Programm(ProgramKey);
+
+class FixedZone final : public TimeZone {
+public:
+    explicit FixedZone(std::optional<ZoneOffsets> offsets) : offsets_(offsets) {}
+    std::optional<ZoneOffsets> offsets() const override { return offsets_; }
+
+private:
+    std::optional<ZoneOffsets> offsets_;
+};
+
+// The update server cannot be reached.
+class NoServer final : public Download {
+public:
+    bool fetch(const std::string&, const std::string&) override { return false; }
+};
+
+// The program on the real window, with the parts other subsystems fill in recorded.
+class Program : public Acquisition {
+public:
+    Program(GPSWindow& window, MessageBoxes& boxes, Clock& clock, EventPump& events, SerialPort& port)
+        : Acquisition({window, boxes, clock, events, port}), window_(window) {
+        setWindowProperties(&window);
+        online.download = &server_;
+    }
+    void MInfo_Click(int index) override { calls.push_back("MInfo_Click " + std::to_string(index)); }
+
+    std::vector<std::string> calls;
+
+protected:
+    void NMEA_INIT() override { calls.push_back("NMEA_INIT"); }
+    void OrdneControls() override { calls.push_back(window_.isVisible() ? "OrdneControls shown" : "OrdneControls"); }
+    void showUpdateNotice() override { calls.push_back(window_.isVisible() ? "InternetUpdate" : "InternetUpdate hidden"); }
+    void HookMainWindow() override { calls.push_back("HookMainWindow"); }
+    void closeMainWindow() override { window_.closeByProgram(); }
+    void endProgram() override { calls.push_back("endProgram"); }
+
+private:
+    GPSWindow& window_;
+    NoServer server_;
+};
+
+// One run of the program: its own window and program object.
+struct ProgramRun {
+    ProgramRun() {
+        window.setCloseHandler([this] { return program.Form_QueryUnload(0); });
+        window.setUnloadHandler([this] { program.Form_Unload(); });
+    }
+    // The window outlives the program object; it must not unload into a program that is gone.
+    ~ProgramRun() {
+        window.setUnloadHandler(nullptr);
+        window.setCloseHandler(nullptr);
+    }
+    GPSWindow window;
+    RecordingMessageBoxes boxes;
+    VirtualClock clock{50000, 0.5};
+    QtEventPump events;
+    ScriptedSerialPort port;
+    Program program{window, boxes, clock, events, port};
+};
+
+class Startup : public ::testing::Test {
+protected:
+    ~Startup() override { setDecimalSeparator('.'); }
+
+    StartupPlatform platform() {
+        return {screens,          zone, home.dataFolder(), shipped, "english", home.path() / "work",
+                executableName};
+    }
+    bool load(ProgramRun& run) { return run.program.Form_Load(platform()); }
+    static std::string stored(const std::string& key, const std::string& value) {
+        return ReadRegString(HKEY_CURRENT_USER, key, value, "<none>");
+    }
+
+    test::TempHome home;
+    FixedScreens screens{{0, 0, 1024, 768}, {{0, 0, 1024, 768}}};
+    FixedZone zone{ZoneOffsets{60, 120, false}};
+    fs::path shipped = fs::path(SKYVANE_SOURCE_DIR) / "i18n" / "languages";
+    std::string executableName = "skyvane";
+};
+
+// Everything the store keeps of the window and its controls, one line per control.
+std::vector<std::string> appearance(const GPSWindow& window) {
+    std::vector<std::string> lines;
+    for (const std::string& name : participatingControls(window)) {
+        std::ostringstream line;
+        line << name << ": " << window.fontName(name).value_or("-") << " "
+             << window.number(name, NumberProperty::FontSize).value_or(-1);
+        for (FlagProperty f : {FlagProperty::FontBold, FlagProperty::FontItalic, FlagProperty::FontStrikethru,
+                               FlagProperty::FontUnderline, FlagProperty::AutoSize})
+            line << " " << (window.flag(name, f) ? (*window.flag(name, f) ? "1" : "0") : "-");
+        line << " fore " << window.colour(name, ColourProperty::ForeColor).value_or(0xFFFFFFFF) << " back "
+             << window.colour(name, ColourProperty::BackColor).value_or(0xFFFFFFFF) << " style "
+             << window.backStyle(name).value_or(-1);
+        for (NumberProperty n : {NumberProperty::Left, NumberProperty::Top, NumberProperty::Width, NumberProperty::Height})
+            line << " " << window.number(name, n).value_or(-1);
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+// What a user changes with the mouse and the format menu, made straight on the widgets.
+void restyle(GPSWindow& window) {
+    window.resize(700, 560);
+    window.move(100, 80);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    window.setPalette(pal);
+
+    Label* clock = window.label("Uhrzeit");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(13.5);
+    font.setItalic(true);
+    font.setStrikeOut(true);
+    clock->setFont(font);
+    clock->setForeColor(QColor(10, 20, 30));
+    clock->setBackStyle(BackOpaque);
+    clock->setBackColor(QColor(200, 100, 50));
+    clock->move(50, 60);
+
+    window.label("GPS_Daten")->setGeometry(300, 250, 200, 150);
+    window.label("Geschwindigkeit")->setBackStyle(BackTransparent);
+    window.label("Geschwindigkeit2")->move(10, 20);
+
+    PictureBox* dial = window.pictureBox("Anzeige_Tacho");
+    dial->setGeometry(30, 40, 180, 190);
+    QFont dialFont = dial->font();
+    dialFont.setBold(true);
+    dialFont.setUnderline(true);
+    dial->setFont(dialFont);
+    dial->setForeColor(QColor(1, 2, 3));
+    dial->setBackColor(QColor(4, 5, 6));
+}
+
+// As the layout does after every resize.
+void laidOut(ProgramRun& run) {
+    run.program.LastScaleWidth = run.window.number(MainWindowName, NumberProperty::ScaleWidth).value_or(0);
+    run.program.LastScaleHeight =
+        static_cast<std::int32_t>(run.window.number(MainWindowName, NumberProperty::ScaleHeight).value_or(0));
+}
+
+TEST_F(Startup, WhatTheUserChangedIsBackAtTheNextStart) {
+    std::vector<std::string> restyled;
+    {
+        ProgramRun first;
+        ASSERT_TRUE(load(first));
+        restyle(first.window);
+        laidOut(first);
+        first.program.rs.LatDeg = 48.137154;
+        first.program.rs.LonDeg = 11.576124;
+        restyled = appearance(first.window);
+        first.program.Menu_Click(16);
+        EXPECT_FALSE(first.window.isVisible()) << "End closed the window";
+    }
+    EXPECT_EQ(stored(Programm, "DezBreite"), "48.137154");
+    EXPECT_EQ(stored(Programm, "DezLaenge"), "11.576124");
+    EXPECT_EQ(stored(Programm, "WindowState"), "0");
+
+    home.newRun();
+    ProgramRun second;
+    ASSERT_TRUE(load(second));
+    EXPECT_EQ(appearance(second.window), restyled);
+    EXPECT_EQ(second.window.label("Uhrzeit")->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(second.window.label("Uhrzeit")->backStyle(), BackOpaque);
+    EXPECT_EQ(second.window.pictureBox("Anzeige_Tacho")->geometry(), QRect(30, 40, 180, 190));
+    EXPECT_EQ(second.window.geometry().size(), QSize(700, 560));
+}
+
+TEST_F(Startup, NumbersStoredInTheLocalesDecimalFormComeBack) {
+    setDecimalSeparator(',');
+    {
+        ProgramRun first;
+        ASSERT_TRUE(load(first));
+        QFont font = first.window.label("Buffer")->font();
+        font.setPointSizeF(10.5);
+        first.window.label("Buffer")->setFont(font);
+        laidOut(first);
+        first.program.Menu_Click(16);
+    }
+    EXPECT_EQ(stored(controlKey("Buffer"), "FontSize"), "10,5");
+    home.newRun();
+    ProgramRun second;
+    ASSERT_TRUE(load(second));
+    EXPECT_EQ(second.window.label("Buffer")->font().pointSizeF(), 10.5);
+}
+
+TEST_F(Startup, AfterALayoutResetTheDesignComesBackAndTheProgramValuesStay) {
+    std::vector<std::string> designed;
+    {
+        ProgramRun first;
+        ASSERT_TRUE(load(first));
+        designed = appearance(first.window);
+        restyle(first.window);
+        laidOut(first);
+        first.program.Menu_Click(16);
+    }
+    home.newRun();
+    {
+        ProgramRun second;
+        ASSERT_TRUE(load(second));
+        EXPECT_NE(appearance(second.window), designed);
+        second.program.SaveLayoutOnExit = false;  // the user confirmed the reset
+        second.program.Menu_Click(16);
+    }
+    home.newRun();
+    EXPECT_EQ(stored(controlKey("Uhrzeit"), "FontName"), "<none>");
+    EXPECT_EQ(stored(controlKey("GPSWindow"), "WinWidth"), "<none>");
+    EXPECT_EQ(stored(Programm, "OrgCapHeight"), "540");
+    EXPECT_EQ(stored(Programm, "BorderWidth"), "60");
+    ProgramRun third;
+    ASSERT_TRUE(load(third));
+    EXPECT_EQ(appearance(third.window), designed);
+    EXPECT_EQ(third.program.calls.front(), "OrdneControls") << "the layout";
+    EXPECT_EQ(third.program.calls[1], "MInfo_Click 6") << "not a first run";
+}
+
+TEST_F(Startup, ClosingTheWindowEndsTheProgramAndSavesFirst) {
+    ProgramRun run;
+    ASSERT_TRUE(load(run));
+    run.window.label("Kilometer")->setForeColor(QColor(0, 0, 255));
+    laidOut(run);
+    run.window.close();
+    EXPECT_FALSE(run.window.isVisible());
+    EXPECT_EQ(run.program.calls.back(), "endProgram");
+    EXPECT_EQ(stored(controlKey("Kilometer"), "ForeColor"), std::to_string(0xFF0000));
+}
+
+TEST_F(Startup, StepsInTheirOrder) {
+    ProgramRun run;
+    ASSERT_TRUE(load(run));
+    EXPECT_EQ(run.program.calls,
+              (std::vector<std::string>{"OrdneControls", "InternetUpdate", "HookMainWindow", "NMEA_INIT"}))
+        << "laid out before it shows; the first-run check with the window shown";
+    EXPECT_TRUE(run.window.isVisible());
+    EXPECT_TRUE(run.program.rs.AcquisitionRunning) << "started";
+    EXPECT_TRUE(run.program.SaveLayoutOnExit);
+    EXPECT_TRUE(run.program.PlacementDone);
+    EXPECT_EQ(run.program.settings.at(11), "720") << "the stored settings were read";
+    const double inner = run.window.number(MainWindowName, NumberProperty::ScaleWidth).value_or(0);
+    EXPECT_EQ(run.program.LastScaleWidth, inner);
+    const int row = run.window.tabIndexOf("Uhrzeit");
+    EXPECT_FLOAT_EQ(run.program.proportions.value(row, 2).value_or(0),
+                    static_cast<float>(inner / run.window.number("Uhrzeit", NumberProperty::Width).value_or(1)));
+    EXPECT_EQ(run.program.ProgramFolder, home.dataFolder());
+    EXPECT_TRUE(fs::exists(home.dataFolder() / "Language" / "Standard.lng")) << "seeded";
+}
+
+TEST_F(Startup, ADevelopmentBuildRunsWithoutTheWindowProcedure) {
+    executableName = "Projekt1";
+    ProgramRun run;
+    ASSERT_TRUE(load(run));
+    EXPECT_EQ(run.program.calls, (std::vector<std::string>{"OrdneControls", "InternetUpdate", "NMEA_INIT"}));
+}
+
+struct DirectoryCase {
+    const char* legend;
+    const char* stored;  // relative to the home folder; nullptr: none stored
+    bool programThere;
+    bool endedBefore;
+    bool rewritten;
+    const char* firstRunStep;
+};
+
+TEST_F(Startup, TheStoredFolderAndTheFirstRun) {
+    const DirectoryCase cases[] = {
+        {"first start", nullptr, false, false, true, "InternetUpdate"},
+        {"folder holding the program", "bin", true, true, false, "MInfo_Click 6"},
+        {"folder without the program", "gone", false, true, true, "MInfo_Click 6"},
+    };
+    home.write("bin/skyvane", "\x7f" "ELF");
+    for (const DirectoryCase& c : cases) {
+        home.newRun();
+        DeleteRegKey(HKEY_CURRENT_USER, Programm);
+        const std::string folder = c.stored ? (home.path() / c.stored).string() : std::string();
+        if (c.stored) WriteRegString(HKEY_CURRENT_USER, Programm, "Directory", folder);
+        if (c.endedBefore) WriteRegString(HKEY_CURRENT_USER, Programm, "OrgCapHeight", "540");
+        ProgramRun run;
+        ASSERT_TRUE(load(run)) << c.legend;
+        const std::string expected = c.rewritten ? (home.path() / "work").string() : folder;
+        EXPECT_EQ(stored(Programm, "Directory"), expected) << c.legend;
+        EXPECT_EQ(run.program.calls[1], c.firstRunStep) << c.legend;
+    }
+}
+
+TEST_F(Startup, WithoutALanguageFileTheProgramEndsAndTheStoreStaysAsItWas) {
+    shipped.clear();
+    home.write("bin/skyvane", "\x7f" "ELF");
+    WriteRegString(HKEY_CURRENT_USER, Programm, "Directory", (home.path() / "bin").string());
+    WriteRegString(HKEY_CURRENT_USER, controlKey("Uhrzeit"), "FontSize", "20");
+    const std::string before = home.storeText();
+
+    ProgramRun run;
+    EXPECT_FALSE(load(run));
+    ASSERT_EQ(run.boxes.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes.boxes[0].title, "Language file failed");
+    EXPECT_EQ(run.boxes.boxes[0].text,
+              "Please make sure that exist a Standard.lng file.\r\n"
+              "Rename your Languagefile to Standard.lng\r\n"
+              "or you can reinstall Skyvane over Setup.");
+    EXPECT_EQ(run.boxes.boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(run.program.calls, std::vector<std::string>{"endProgram"});
+    EXPECT_FALSE(run.window.isVisible());
+
+    // Even a close arriving now must not store the design over the user's settings.
+    run.program.Menu_Click(16);
+    EXPECT_EQ(home.storeText(), before);
+}
+
+TEST_F(Startup, AnEmptyLanguageFileIsAMissingOne) {
+    shipped.clear();
+    home.write("data/skyvane/Language/Standard.lng", "");
+    ProgramRun run;
+    EXPECT_FALSE(load(run));
+    EXPECT_EQ(run.boxes.boxes.size(), 1u);
+}
+
+struct MetricCase {
+    const char* legend;
+    const char* caption;
+    const char* border;
+    double captionMenuHeight;
+    std::int16_t frameWidth;
+};
+
+TEST_F(Startup, DesktopMetricsAsTwips) {
+    const MetricCase cases[] = {
+        {"nothing stored", nullptr, nullptr, 540, 60},
+        {"caption in negative twips", "-285", nullptr, 555, 60},
+        {"caption in pixels", "19", nullptr, 555, 60},
+        {"caption that is no number", "tall", nullptr, 270, 60},
+        {"no border", nullptr, "0", 540, 60},
+        {"border in pixels", nullptr, "2", 540, 75},
+        {"border in negative twips", nullptr, "-30", 540, 75},
+    };
+    const std::string metricsKey = "Control Panel\\Desktop\\WindowMetrics";
+    for (const MetricCase& c : cases) {
+        home.newRun();
+        DeleteRegKey(HKEY_CURRENT_USER, metricsKey);
+        if (c.caption) WriteRegString(HKEY_CURRENT_USER, metricsKey, "CaptionHeight", c.caption);
+        if (c.border) WriteRegString(HKEY_CURRENT_USER, metricsKey, "BorderWidth", c.border);
+        const DesktopMetrics metrics = ReadDesktopMetrics();
+        EXPECT_EQ(metrics.CaptionMenuHeight, c.captionMenuHeight) << c.legend;
+        EXPECT_EQ(metrics.FrameWidth, c.frameWidth) << c.legend;
+    }
+    EXPECT_EQ(MetricTwips("-285"), 285);
+    EXPECT_EQ(MetricTwips("19"), 285);
+}
+
+TEST_F(Startup, ACaptionStoredInPixelsIsKeptInTwipsAtTheEnd) {
+    WriteRegString(HKEY_CURRENT_USER, "Control Panel\\Desktop\\WindowMetrics", "CaptionHeight", "19");
+    ProgramRun run;
+    ASSERT_TRUE(load(run));
+    laidOut(run);
+    run.program.Menu_Click(16);
+    EXPECT_EQ(stored(Programm, "OrgCapHeight"), "555");
+}
+
+struct PlacementCase {
+    const char* legend;
+    ScreenGeometry screen;
+    int width, height;  // pixels
+};
+
+TEST_F(Startup, TheWindowFitsTheDesktopAndIsCentredOnItsMonitor) {
+    const QSize designed = GPSWindow().size();
+    const PlacementCase cases[] = {
+        {"800 x 600: designed size", {0, 0, 800, 600}, designed.width(), designed.height()},
+        // Taller than the desktop: the desktop's height plus caption and menu bar (540 twips).
+        {"600 x 400: limited", {0, 0, 600, 400}, 600, 436},
+        {"a monitor away from the desktop's corner", {1024, 0, 800, 600}, designed.width(), designed.height()},
+    };
+    for (const PlacementCase& c : cases) {
+        home.newRun();
+        screens = FixedScreens(c.screen, {c.screen});
+        ProgramRun run;
+        ASSERT_TRUE(load(run)) << c.legend;
+        const QPoint centred(c.screen.left + static_cast<int>(std::lround((c.screen.width - c.width) / 2.0)),
+                             c.screen.top + static_cast<int>(std::lround((c.screen.height - c.height) / 2.0)));
+        EXPECT_EQ(run.window.size(), QSize(c.width, c.height)) << c.legend;
+        EXPECT_EQ(run.window.pos(), centred) << c.legend;
+    }
+}
+
+TEST_F(Startup, TheTimeZoneIsTakenAndEverythingRedrawn) {
+    const struct {
+        const char* legend;
+        std::optional<ZoneOffsets> zone;
+        float hours;
+    } cases[] = {
+        {"one hour east, summer", ZoneOffsets{60, 120, true}, 2},
+        {"one hour east, winter", ZoneOffsets{60, 120, false}, 1},
+        {"the query failed", std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        home.newRun();
+        zone = FixedZone(c.zone);
+        ProgramRun run;
+        ASSERT_TRUE(load(run)) << c.legend;
+        EXPECT_EQ(run.program.rs.UtcOffsetHours, c.hours) << c.legend;
+        EXPECT_EQ(run.program.rs.RedrawRequest, 0) << c.legend << ": the redraw ran";
+    }
+}
+
+}  // namespace
+}  // namespace skyvane
