@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program.
+#   scripts/run.sh               the program with a simulated receiver (GPS drive and FM/RDS)
+#   scripts/run.sh --receiver    the program alone, searching the real serial ports
+# Without a display it shows what the decoder makes of a recorded drive instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SKYVANE_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-  cmake --build "$build" -j "$(nproc)" --target skyvane
-  exec "$build/app/qt/skyvane" "$@"
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  cmake --build "$build" -j "$(nproc)" --target skyvane-replay
+  echo "No display: the decoder's view of a recorded drive follows (skyvane-replay)." >&2
+  exec "$build/tools/replay/skyvane-replay" "$root/tools/replay/samples/drive.nmea"
 fi
-# Without a display: show what the decoder makes of a recorded drive.
-cmake --build "$build" -j "$(nproc)" --target skyvane-replay
-exec "$build/tools/replay/skyvane-replay" "$root/tools/replay/samples/drive.nmea"
+
+cmake --build "$build" -j "$(nproc)" --target skyvane skyvane-sim
+if [[ "${1:-}" == "--receiver" ]]; then
+  exec "$build/app/qt/skyvane"
+fi
+
+work=$(mktemp -d)
+"$build/tools/sim/skyvane-sim" --drive --fm --link "$work/gps0" >/dev/null &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [[ -e "$work/gps0" ]] && break; sleep 0.1; done
+SKYVANE_PORTS=$work/gps0 "$build/app/qt/skyvane"
