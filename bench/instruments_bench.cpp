@@ -1,7 +1,8 @@
 // Full redraws of the speedometer, the compass and the signal bar at their design sizes on
 // the real surface (QPainter into the main window's picture boxes, offscreen), and of all five
-// instruments as one decoding pass draws them. A pass runs every 100 ms; all five together
-// should stay below 2 ms. Run by hand (Release build):
+// instruments as one decoding pass draws them, and whole passes with their labels. A pass runs
+// every 100 ms; all five instruments together should stay below 2 ms, a whole pass below 3 ms.
+// Run by hand (Release build):
 //   ./bench/skyvane_instruments_bench
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -95,6 +96,31 @@ void BM_AllFiveInstruments(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllFiveInstruments)->Unit(benchmark::kMicrosecond);
+
+// One whole decoding pass on the real window: intake, framing, the decoder, the labels and the
+// instruments its sentence calls for. The buffer is refilled outside the timed part.
+void wholePass(benchmark::State& state, const std::string& sentence) {
+    Acquisition& acq = program->acq;
+    const std::string buffer = sentence + "\r\n$GPGSV,3,1,11,03,03,111,00*74\r\n";
+    acq.rs.AcquisitionRunning = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        acq.rs.RxBuffer = buffer;
+        acq.rs.LinkPhase = 0;
+        acq.rs.PrevSentenceAt = acq.rs.LastSentenceAt = program->clock.tickCount();
+        program->clock.advance(100);
+        state.ResumeTiming();
+        acq.runPass();
+    }
+}
+void BM_WholePassGGA(benchmark::State& state) {
+    wholePass(state, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
+}
+BENCHMARK(BM_WholePassGGA)->Unit(benchmark::kMicrosecond);
+void BM_WholePassVTG(benchmark::State& state) {
+    wholePass(state, "$GPVTG,054.7,T,034.4,M,045.5,N,084.2,K*48");
+}
+BENCHMARK(BM_WholePassVTG)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
