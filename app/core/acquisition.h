@@ -5,6 +5,7 @@
 // the message boxes are seams, so it runs the same against the Qt window and in tests.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/seams/clock.h"
@@ -14,6 +15,7 @@
 #include "i18n/language_table.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/drawing_surface.h"
+#include "layout/layout_engine.h"
 #include "layout/monitor_table.h"
 #include "layout/proportion_table.h"
 #include "link/com_port_auto.h"
@@ -132,7 +134,7 @@ public:
     void EinstUmsetzen(const TimeZone& zone);
     // The window's properties by design name. Without them start-up cannot run and the end of
     // the program stores nothing.
-    void setWindowProperties(ControlProperties* properties) { properties_ = properties; }
+    void setWindowProperties(ControlProperties* properties);
     ControlProperties* windowProperties() const { return properties_; }
 
     std::filesystem::path ProgramFolder;
@@ -142,6 +144,19 @@ public:
     // The inner size at the last layout.
     double LastScaleWidth = 0;
     std::int32_t LastScaleHeight = 0;
+
+    // The window's resize event: a layout when the window has a size worth laying out.
+    void Form_Resize();
+    // The whole layout: `Menu`(0) disabled meanwhile, every control placed from its row, the
+    // boxes and the window cleared to their backgrounds, then the instruments redrawn (at once
+    // while stopped, by the next tick while running). Nothing without window properties.
+    void layoutAndRedraw();
+    // `SaveSize` for the named control.
+    void SaveSize(std::string_view control);
+    // How the boxes and the window are cleared to their backgrounds; nullptr for not at all.
+    void setLayoutRedraw(LayoutRedraw* redraw);
+    // 1 while a resize waits for its layout.
+    std::int16_t layoutPending() const { return layout_ ? layout_->LayoutPending : 0; }
     // False after a confirmed layout reset: the end of the program then deletes the stored
     // layout instead of writing it.
     bool SaveLayoutOnExit = false;
@@ -193,6 +208,8 @@ private:
     void placeWindow(const Screens& screens);
     ControlProperties* properties_ = nullptr;
     bool settingsRead_ = false;
+    std::optional<LayoutEngine> layout_;
+    LayoutRedraw* layoutRedraw_ = nullptr;
 };
 
 }  // namespace skyvane

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "app/qt/background_images.h"
@@ -284,6 +285,11 @@ void GPSWindow::closeByProgram() {
     if (askingToClose_) return;
     close();
     closingByProgram_ = false;
+}
+
+void GPSWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (resizeHandler_) resizeHandler_();
 }
 
 void GPSWindow::closeEvent(QCloseEvent* event) {

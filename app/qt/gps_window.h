@@ -122,8 +122,12 @@ public:
     // Closes without asking the close handler (the End command's own close).
     void closeByProgram();
 
+    // Runs after every change of the window's size, with the inner area already resized.
+    void setResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -164,6 +168,7 @@ private:
     std::function<void(int, int)> keyUpHandler_;
     std::function<bool()> closeHandler_;
     std::function<void()> unloadHandler_;
+    std::function<void()> resizeHandler_;
     bool closingByProgram_ = false;
     bool askingToClose_ = false;
     bool unloaded_ = false;

@@ -24,6 +24,8 @@ SkyvaneApp::SkyvaneApp()
     GPSWindow& w = RealSeams::window;
     setSurfaces(&boxSurfaces_);
     setWindowProperties(&w);
+    setLayoutRedraw(&windowRedraw_);
+    w.setResizeHandler([this] { Form_Resize(); });
     w.setMenuHandler([this](std::string_view array, int index) {
         if (array == "Menu") Menu_Click(index);
         if (array == "MExtra") MExtra_Click(index);
@@ -54,6 +56,7 @@ SkyvaneApp::~SkyvaneApp() {
     // The window is a base destroyed after the conductor: a window that never closed (no
     // language file) must not unload into a conductor that is already gone.
     mainWindow().setUnloadHandler(nullptr);
+    mainWindow().setResizeHandler(nullptr);
 }
 
 bool SkyvaneApp::Form_Load() {

@@ -14,6 +14,7 @@
 #include "app/qt/qt_seams.h"
 #include "app/qt/qt_shell.h"
 #include "app/qt/update_notice.h"
+#include "app/qt/window_layout_redraw.h"
 #include "link/posix_serial_port.h"
 #include "winproc/logind_power_source.h"
 
@@ -55,6 +56,7 @@ protected:
     // The power events arrive through logind on the system bus.
     void HookMainWindow() override;
     void UnhookMainWindow() override;
+    void OrdneControls() override { layoutAndRedraw(); }
 
 private:
     bool ended_ = false;
@@ -66,6 +68,7 @@ private:
     QPointer<UpdateNotice> form3_;
     LogindPowerSource power_;
     PictureBoxSurfaces boxSurfaces_{RealSeams::window};
+    WindowLayoutRedraw windowRedraw_{RealSeams::window};
 };
 
 }  // namespace skyvane

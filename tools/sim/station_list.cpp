@@ -155,7 +155,10 @@ const StationList& builtInStations() {
 std::string channelMhz(int channel) {
     const int tenths = 875 + channel;
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text;
 }
 

@@ -1,0 +1,110 @@
+// The conductor's layout: Start / Stop is held off while the controls move, and the
+// instruments are redrawn afterwards, at once while acquisition is stopped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/acquisition.h"
+#include "layout/proportions.h"
+#include "link/scripted_serial_port.h"
+
+namespace skyvane {
+namespace {
+
+// Notes the state of Start / Stop whenever the layout lets events through.
+class MenuWatchingEvents final : public EventPump {
+public:
+    explicit MenuWatchingEvents(const RecordingWindow& window) : window_(window) {}
+    void serveEvents() override { startStopEnabled.push_back(window_.menuEnabled("Menu", 0)); }
+    std::vector<bool> startStopEnabled;
+
+private:
+    const RecordingWindow& window_;
+};
+
+class LayingOut : public Acquisition {
+public:
+    using Acquisition::Acquisition;
+    int layouts = 0;
+
+protected:
+    void OrdneControls() override {
+        ++layouts;
+        layoutAndRedraw();
+    }
+};
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+    WindowLayoutTest() {
+        window.addMenu("Menu", 0, "Start");
+        controls.addWindow(0, 0, 9480, 7140);
+        controls.setInnerSize(9360, 7020);
+        controls.addPictureBox("Anzeige_Tacho", 300, 300, 3000, 3000);
+        controls.addLabel("GPS_FIX", 600, 6600, 600, 240);
+        acq.setWindowProperties(&controls);
+        takeProportions(controls, acq.proportions);
+        acq.LastScaleWidth = 9360;
+        acq.LastScaleHeight = 7020;
+        acq.PlacementDone = true;
+    }
+    void resizeOuter(double width, double height) {
+        controls.control(MainWindowName).numbers[NumberProperty::Width] = width;
+        controls.control(MainWindowName).numbers[NumberProperty::Height] = height;
+    }
+
+    RecordingWindow window;
+    RecordingControls controls;
+    RecordingMessageBoxes boxes;
+    VirtualClock clock;
+    MenuWatchingEvents events{window};
+    ScriptedSerialPort port;
+    LayingOut acq{Seams{window, boxes, clock, events, port}};
+};
+
+TEST_F(WindowLayoutTest, StartStopIsDisabledDuringTheLayoutAndEnabledAfter) {
+    resizeOuter(2 * 9360 + 120, 2 * 7020 + 120);
+    acq.Form_Resize();
+    ASSERT_EQ(acq.layouts, 1);
+    ASSERT_EQ(events.startStopEnabled.size(), 3u) << "once at the resize, once after each control";
+    EXPECT_TRUE(events.startStopEnabled[0]) << "before the layout";
+    EXPECT_FALSE(events.startStopEnabled[1]);
+    EXPECT_FALSE(events.startStopEnabled[2]);
+    EXPECT_TRUE(window.menuEnabled("Menu", 0));
+    EXPECT_NEAR(controls.number("Anzeige_Tacho", NumberProperty::Width).value_or(0), 6000, 0.05);
+    EXPECT_EQ(acq.LastScaleWidth, 2 * 9360);
+    EXPECT_EQ(acq.LastScaleHeight, 2 * 7020);
+    EXPECT_EQ(acq.layoutPending(), 0);
+}
+
+TEST_F(WindowLayoutTest, InstrumentsAreRedrawnAtOnceOnlyWhileStopped) {
+    acq.Form_Resize();
+    EXPECT_EQ(acq.rs.RedrawRequest, 0) << "the pass ran and took the request";
+
+    acq.rs.AcquisitionRunning = true;
+    acq.Form_Resize();
+    EXPECT_EQ(acq.rs.RedrawRequest, 2) << "left for the next tick";
+}
+
+TEST_F(WindowLayoutTest, MinimisedOrTinyWindowLaysNothingOut) {
+    struct Case {
+        const char* legend;
+        WindowState state;
+        double outerWidth, outerHeight;
+    };
+    const std::vector<Case> cases{{"minimised", WindowState::Minimized, 4800, 3600},
+                                  {"inner height 200", WindowState::Normal, 4800, 320},
+                                  {"inner width 150", WindowState::Normal, 270, 3600}};
+    for (const Case& c : cases) {
+        controls.setMainWindowState(c.state);
+        resizeOuter(c.outerWidth, c.outerHeight);
+        acq.Form_Resize();
+        EXPECT_EQ(acq.layouts, 0) << c.legend;
+        EXPECT_EQ(controls.number("Anzeige_Tacho", NumberProperty::Width), 3000) << c.legend;
+        EXPECT_EQ(acq.LastScaleWidth, 9360) << c.legend;
+    }
+}
+
+}  // namespace
+}  // namespace skyvane
