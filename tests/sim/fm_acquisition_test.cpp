@@ -85,6 +85,11 @@ struct ProgramOnSim {
 }  // namespace
 
 TEST(FmReceiverWithTheProgram, ScannerFindsTmcStepsThroughTheBandAndStopsTheReceiver) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The scanner's dwell follows the records that reach it in real time; a sanitized pass is
+    // slow enough for the buffer to outgrow the record limit, which changes what is tested.
+    GTEST_SKIP() << "real-time scanner run: not meaningful in a sanitizer build";
+#endif
     ProgramOnSim p;
     ASSERT_TRUE(p.sim.started());
 
