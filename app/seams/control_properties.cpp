@@ -92,43 +92,47 @@ RecordingControls::Control& RecordingControls::add(const std::string& name, Cont
     return c;
 }
 
-RecordingControls::Control& RecordingControls::addWindow(double left, double top, double width, double height) {
-    Control& c = add(std::string(MainWindowName), ControlKind::Window);
+namespace {
+
+void placeAt(RecordingControls::Control& c, double left, double top, double width, double height) {
     c.numbers[NumberProperty::Left] = left;
     c.numbers[NumberProperty::Top] = top;
     c.numbers[NumberProperty::Width] = width;
     c.numbers[NumberProperty::Height] = height;
+}
+
+}  // namespace
+
+void RecordingControls::inControlOrder(Control& c, const std::string& name) {
+    c.tabIndex = static_cast<int>(order_.size());
+    c.tag = std::to_string(c.tabIndex);
+    order_.push_back(name);
+}
+
+RecordingControls::Control& RecordingControls::addWindow(double left, double top, double width, double height) {
+    Control& c = add(std::string(MainWindowName), ControlKind::Window);
+    placeAt(c, left, top, width, height);
     return c;
 }
 
 RecordingControls::Control& RecordingControls::addLabel(const std::string& name, double left, double top,
                                                         double width, double height) {
     Control& c = add(name, ControlKind::Label);
-    c.tabIndex = static_cast<int>(order_.size());
-    c.tag = std::to_string(c.tabIndex);
-    c.numbers[NumberProperty::Left] = left;
-    c.numbers[NumberProperty::Top] = top;
-    c.numbers[NumberProperty::Width] = width;
-    c.numbers[NumberProperty::Height] = height;
+    inControlOrder(c, name);
+    placeAt(c, left, top, width, height);
     c.flags[FlagProperty::AutoSize] = false;
     c.flags[FlagProperty::WordWrap] = false;
     c.backStyle = BackStyleTransparent;
     c.alignment = TextAlignment::Left;
-    order_.push_back(name);
     return c;
 }
 
 RecordingControls::Control& RecordingControls::addPictureBox(const std::string& name, double left, double top,
                                                              double width, double height) {
     Control& c = add(name, ControlKind::PictureBox);
-    c.tabIndex = static_cast<int>(order_.size());
-    c.tag = std::to_string(c.tabIndex);
-    c.numbers[NumberProperty::Left] = left;
-    c.numbers[NumberProperty::Top] = top;
-    c.numbers[NumberProperty::Width] = width;
-    c.numbers[NumberProperty::Height] = height;
+    inControlOrder(c, name);
+    placeAt(c, left, top, width, height);
     c.flags[FlagProperty::AutoSize] = false;
-    order_.push_back(name);
     return c;
 }
 

@@ -127,6 +127,8 @@ public:
     std::vector<std::string> log;
 
 private:
+    // The next TabIndex and Tag, as the window numbers its controls.
+    void inControlOrder(Control& c, const std::string& name);
     const Control* find(std::string_view name) const;
     Control* find(std::string_view name);
     Control& add(const std::string& name, ControlKind kind);
