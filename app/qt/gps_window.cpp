@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -237,6 +239,12 @@ void GPSWindow::setMenuChecked(std::string_view array, int index, bool checked) 
     entry->action->setChecked(checked);
 }
 
+void GPSWindow::popUpMenu(std::string_view array, int index) {
+    QMenu* menu = array == "MFormat" ? formatMenu_ : array == "Menu" ? subMenu(array, index) : nullptr;
+    // exec returns after the chosen action's triggered signal, and so its handler, has run.
+    if (menu) menu->exec(QCursor::pos());
+}
+
 QMenu* GPSWindow::subMenu(std::string_view array, int index) const {
     const MenuEntry* entry = findMenu(array, index);
     return entry ? entry->subMenu : nullptr;
@@ -263,6 +271,9 @@ QObject* GPSWindow::firstKeyReceiver() const {
 
 bool GPSWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        if (routeMouse(watched, static_cast<QMouseEvent*>(event))) return true;
+    }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == firstKeyReceiver()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {

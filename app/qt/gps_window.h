@@ -26,10 +26,12 @@
 
 class QAction;
 class QMenu;
+class QMouseEvent;
 class QTimer;
 
 namespace skyvane {
 
+struct MouseEvent;
 class Label;
 class PictureBox;
 class WindowSurface;
@@ -51,6 +53,12 @@ public:
     void setMenuCaption(std::string_view array, int index, const std::string& text) override;
     bool menuEnabled(std::string_view array, int index) const override;
     void setMenuEnabled(std::string_view array, int index, bool enabled) override;
+    // A tick makes the item checkable; it stays so when the tick goes.
+    bool menuChecked(std::string_view array, int index) const override;
+    void setMenuChecked(std::string_view array, int index, bool checked) override;
+    // "MFormat" (index unused) or the items under `Menu`(index), modal at QCursor::pos().
+    // Anything else pops up nothing.
+    void popUpMenu(std::string_view array, int index) override;
     bool timerEnabled() const override { return timerEnabled_; }
     void setTimerEnabled(bool enabled) override;
     int timerInterval() const override { return timerInterval_; }
@@ -73,6 +81,9 @@ public:
     std::optional<int> backStyle(std::string_view control) const override;
     bool setBackStyle(std::string_view control, int style) override;
     std::optional<TextAlignment> alignment(std::string_view control) const override;
+    // Labels, picture boxes and the window, whose pointer is that of its inner area.
+    std::optional<int> mousePointer(std::string_view control) const override;
+    bool setMousePointer(std::string_view control, int pointer) override;
     WindowState mainWindowState() const override;
     void setMainWindowState(WindowState state) override;
 
@@ -96,8 +107,6 @@ public:
     QAction* menuAction(std::string_view array, int index) const;
     bool menuVisible(std::string_view array, int index) const;
     void setMenuVisible(std::string_view array, int index, bool visible);
-    bool menuChecked(std::string_view array, int index) const;
-    void setMenuChecked(std::string_view array, int index, bool checked);
     // The pop-up of a menu item that holds others (`Menu` 6, 13, 15), or nullptr.
     QMenu* subMenu(std::string_view array, int index) const;
     // `MFormat` "Labelformat": never in the menu bar, popped up over a control.
@@ -125,6 +134,19 @@ public:
     // Runs after every change of the window's size, with the inner area already resized.
     void setResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
 
+    // Mouse buttons on a label, a picture box or the inner area's background (control
+    // MainWindowName), each press, move with a button held and release once, at the control
+    // under the mouse; the event goes no further. Qt's implicit grab keeps a drag's moves and
+    // release with the control the button went down on, its position taken from where that
+    // control is now. Other buttons, and moves with none of the three held, are not reported.
+    // A double click gives Down, Up and Up: its second press arrives as the double click,
+    // which stays with the controls' double-click handlers. (gps_window_mouse.cpp)
+    void setMouseHandler(std::function<void(std::string_view control, const MouseEvent& event)> handler);
+    // What a left press at x, y (twips) on the control would start, as a mouse pointer number.
+    // While no button is held, a control whose pointer is 0 shows that shape under the mouse;
+    // its kept pointer stays 0.
+    void setPressHint(std::function<int(std::string_view control, float x, float y)> hint);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -150,6 +172,12 @@ private:
     void applyTimer();
     QObject* firstKeyReceiver() const;
     void unload();
+    // The label, picture box or inner area a mouse event went to, by design name; empty for
+    // any other object.
+    std::string_view mouseControlName(const QObject* watched) const;
+    // True when the event is consumed.
+    bool routeMouse(QObject* watched, QMouseEvent* event);
+    void applyPressHint(QWidget* widget, std::string_view control, float x, float y);
 
     WindowSurface* surface_ = nullptr;
     std::vector<QWidget*> order_;
@@ -169,6 +197,9 @@ private:
     std::function<bool()> closeHandler_;
     std::function<void()> unloadHandler_;
     std::function<void()> resizeHandler_;
+    std::function<void(std::string_view, const MouseEvent&)> mouseHandler_;
+    std::function<int(std::string_view, float, float)> pressHint_;
+    int windowMousePointer_ = 0;
     bool closingByProgram_ = false;
     bool askingToClose_ = false;
     bool unloaded_ = false;

@@ -6,6 +6,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/gps_window.h"
 #include "app/qt/label.h"
+#include "app/qt/mouse_pointer.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/twips.h"
 #include "app/qt/window_surface.h"
@@ -229,6 +230,31 @@ std::optional<TextAlignment> GPSWindow::alignment(std::string_view control) cons
     if (horizontal & Qt::AlignRight) return TextAlignment::Right;
     if (horizontal & Qt::AlignHCenter) return TextAlignment::Centre;
     return TextAlignment::Left;
+}
+
+std::optional<int> GPSWindow::mousePointer(std::string_view control) const {
+    if (isWindowName(control)) return windowMousePointer_;
+    if (const Label* found = label(control)) return found->mousePointer();
+    if (const PictureBox* box = pictureBox(control)) return box->mousePointer();
+    return std::nullopt;
+}
+
+bool GPSWindow::setMousePointer(std::string_view control, int pointer) {
+    if (!acceptedMousePointer(pointer)) return false;
+    if (isWindowName(control)) {
+        windowMousePointer_ = pointer;
+        surface_->setCursor(cursorForPointer(pointer));
+        return true;
+    }
+    if (Label* found = label(control)) {
+        found->setMousePointer(pointer);
+        return true;
+    }
+    if (PictureBox* box = pictureBox(control)) {
+        box->setMousePointer(pointer);
+        return true;
+    }
+    return false;
 }
 
 WindowState GPSWindow::mainWindowState() const {

@@ -3,11 +3,9 @@
 // (1 Shift, 2 Ctrl, 4 Alt).
 #include <Qt>
 
-namespace skyvane {
+#include "app/seams/mouse.h"  // the shift state's masks, shared with the mouse
 
-inline constexpr int ShiftMask = 1;
-inline constexpr int CtrlMask = 2;
-inline constexpr int AltMask = 4;
+namespace skyvane {
 
 // 0 for a key that has no virtual key code.
 int virtualKeyCode(int qtKey);

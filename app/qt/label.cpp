@@ -13,6 +13,8 @@ Label::Label(QWidget* parent) : QLabel(parent) {
     // Captions come from receivers and language files: never markup, never mnemonics.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The control's own shape, never the one the window shows around it.
+    setCursor(cursorForPointer(mousePointer_));
     applyColours();
 }
 

@@ -12,6 +12,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_ = QImage(QSize(1, 1), QImage::Format_RGB32);
     canvas_.fill(backColor_);
+    // The control's own shape, never the one the window shows around it.
+    setCursor(cursorForPointer(mousePointer_));
 }
 
 void PictureBox::setBackColor(const QColor& colour) {

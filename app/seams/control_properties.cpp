@@ -77,6 +77,8 @@ bool acceptedFontName(std::string_view name) {
     return true;
 }
 
+bool acceptedMousePointer(int value) { return value >= 0 && value <= 15; }
+
 RecordingControls::Control& RecordingControls::add(const std::string& name, ControlKind kind) {
     Control& c = controls_[name];
     c = Control{};
@@ -254,6 +256,19 @@ bool RecordingControls::setBackStyle(std::string_view control, int style) {
 std::optional<TextAlignment> RecordingControls::alignment(std::string_view control) const {
     const Control* c = find(control);
     return c ? c->alignment : std::nullopt;
+}
+
+std::optional<int> RecordingControls::mousePointer(std::string_view control) const {
+    const Control* c = find(control);
+    return c ? std::optional<int>(c->mousePointer) : std::nullopt;
+}
+
+bool RecordingControls::setMousePointer(std::string_view control, int pointer) {
+    Control* c = find(control);
+    if (!c || !acceptedMousePointer(pointer)) return false;
+    c->mousePointer = pointer;
+    log.push_back(std::string(control) + ".MousePointer=" + std::to_string(pointer));
+    return true;
 }
 
 void RecordingControls::setMainWindowState(WindowState state) {

@@ -47,6 +47,7 @@ bool acceptedNumber(NumberProperty property, double value);
 bool acceptedColour(std::uint32_t value);
 bool acceptedBackStyle(int value);
 bool acceptedFontName(std::string_view name);
+bool acceptedMousePointer(int value);
 
 class ControlProperties {
 public:
@@ -72,6 +73,11 @@ public:
     virtual std::optional<int> backStyle(std::string_view control) const = 0;
     virtual bool setBackStyle(std::string_view control, int style) = 0;
     virtual std::optional<TextAlignment> alignment(std::string_view control) const = 0;
+    // The mouse pointer shape of a control or the window: 0 the arrow, 8 the diagonal sizing
+    // arrow, 15 the four-way move arrow. The shape also tells a drag in progress (15 moving,
+    // 8 resizing, 0 none), so it is kept exactly as set.
+    virtual std::optional<int> mousePointer(std::string_view control) const = 0;
+    virtual bool setMousePointer(std::string_view control, int pointer) = 0;
 
     // The window's state.
     virtual WindowState mainWindowState() const = 0;
@@ -93,6 +99,7 @@ public:
         std::optional<std::string> fontName;
         std::optional<int> backStyle;
         std::optional<TextAlignment> alignment;
+        int mousePointer = 0;
         bool operator==(const Control&) const = default;
     };
 
@@ -120,6 +127,8 @@ public:
     std::optional<int> backStyle(std::string_view control) const override;
     bool setBackStyle(std::string_view control, int style) override;
     std::optional<TextAlignment> alignment(std::string_view control) const override;
+    std::optional<int> mousePointer(std::string_view control) const override;
+    bool setMousePointer(std::string_view control, int pointer) override;
     WindowState mainWindowState() const override { return state_; }
     void setMainWindowState(WindowState state) override;
 

@@ -35,6 +35,21 @@ void RecordingWindow::setMenuEnabled(std::string_view array, int index, bool ena
     if (it != menus_.end()) it->second.enabled = enabled;
 }
 
+bool RecordingWindow::menuChecked(std::string_view array, int index) const {
+    auto it = menus_.find({std::string(array), index});
+    return it != menus_.end() && it->second.checked;
+}
+
+void RecordingWindow::setMenuChecked(std::string_view array, int index, bool checked) {
+    auto it = menus_.find({std::string(array), index});
+    if (it != menus_.end()) it->second.checked = checked;
+}
+
+void RecordingWindow::popUpMenu(std::string_view array, int index) {
+    popUps.push_back(array == "MFormat" ? std::string(array) : std::string(array) + "(" + std::to_string(index) + ")");
+    if (onPopUp) onPopUp(array, index);
+}
+
 void RecordingWindow::addMenu(std::string_view array, int index, const std::string& caption,
                               bool enabled) {
     menus_[{std::string(array), index}] = MenuItem{caption, enabled};

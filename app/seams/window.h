@@ -2,6 +2,7 @@
 // The window as the core sees it: controls reached by their design names. The Qt window
 // implements it; tests and the replay tool use RecordingWindow.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ public:
     virtual void setMenuCaption(std::string_view array, int index, const std::string& text) = 0;
     virtual bool menuEnabled(std::string_view array, int index) const = 0;
     virtual void setMenuEnabled(std::string_view array, int index, bool enabled) = 0;
+    // The tick of a menu item. A click never ticks an item by itself; its command does.
+    virtual bool menuChecked(std::string_view array, int index) const = 0;
+    virtual void setMenuChecked(std::string_view array, int index, bool checked) = 0;
+    // Pops up a menu at the mouse pointer: the format menu "MFormat" (index unused) or the
+    // items under a menu-bar entry (array "Menu", its index). Returns once the chosen
+    // command's handler has run or the menu was dismissed.
+    virtual void popUpMenu(std::string_view array, int index) = 0;
 
     // The acquisition timer `AblaufTimer`.
     virtual bool timerEnabled() const = 0;
@@ -58,6 +66,10 @@ public:
     void setMenuCaption(std::string_view array, int index, const std::string& text) override;
     bool menuEnabled(std::string_view array, int index) const override;
     void setMenuEnabled(std::string_view array, int index, bool enabled) override;
+    bool menuChecked(std::string_view array, int index) const override;
+    void setMenuChecked(std::string_view array, int index, bool checked) override;
+    // Records the pop-up, then lets onPopUp choose a command as the user would.
+    void popUpMenu(std::string_view array, int index) override;
     bool timerEnabled() const override { return timerEnabled_; }
     void setTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
     int timerInterval() const override { return timerInterval_; }
@@ -66,10 +78,15 @@ public:
     // Creates a menu element (only created elements exist).
     void addMenu(std::string_view array, int index, const std::string& caption, bool enabled = true);
 
+    // Every pop-up as "array" or "array(index)", in order.
+    std::vector<std::string> popUps;
+    std::function<void(std::string_view array, int index)> onPopUp;
+
 private:
     struct MenuItem {
         std::string caption;
         bool enabled = true;
+        bool checked = false;
     };
     std::map<std::string, std::string, std::less<>> captions_;
     std::map<std::pair<std::string, int>, MenuItem> menus_;
