@@ -1,0 +1,381 @@
+// Moving and resizing the instruments, the labels and the window with the mouse, the format
+// menu of a control and the surface menu (lock and layout reset).
+#include "app/core/acquisition.h"
+
+#include <algorithm>
+
+namespace skyvane {
+
+namespace {
+
+constexpr int PointerNone = 0;
+constexpr int PointerResize = 8;
+constexpr int PointerMove = 15;
+
+// The signal bar moves from anywhere and is not redrawn while it is resized.
+constexpr std::string_view SignalBox = "Anzeige_Empfang";
+
+// A text block's corner stops following the mouse here: a block dragged down to nothing could
+// never be grabbed again.
+constexpr double MinTextBlockTwips = 120;
+
+// So much of the window stays on the desktop when it is dragged off an edge.
+constexpr double WindowKeptOnDesktopTwips = 100;
+
+bool isTextBlock(std::string_view label) { return label == "GPS_Daten" || label == "RDS_Info"; }
+
+bool onlyShift(int shift) { return shift == ShiftMask; }
+
+// Which of the box's measures a resize starts from, and how its height follows the drag.
+enum class HeightRule {
+    SquareUnlessShift,  // dials: the height equals the width unless Shift is held
+    Free,               // the height follows the mouse
+};
+
+HeightRule heightRule(std::string_view box) {
+    if (box == "Anzeige_Hoehe" || box == SignalBox) return HeightRule::Free;
+    return HeightRule::SquareUnlessShift;
+}
+
+}  // namespace
+
+int Acquisition::pointerOf(std::string_view control) const {
+    if (!properties_ || control.empty()) return PointerNone;
+    return properties_->mousePointer(control).value_or(PointerNone);
+}
+
+void Acquisition::setPointer(std::string_view control, int pointer) {
+    if (properties_ && !control.empty()) properties_->setMousePointer(control, pointer);
+}
+
+void Acquisition::controlMouse(std::string_view control, const MouseEvent& e) {
+    if (!properties_) return;
+    switch (properties_->kind(control)) {
+        case ControlKind::Window:
+            if (e.action == MouseAction::Down) Form_MouseDown(e.button, e.shift, e.x, e.y);
+            if (e.action == MouseAction::Move) Form_MouseMove(e.button, e.shift, e.x, e.y);
+            if (e.action == MouseAction::Up) Form_MouseUp(e.button, e.shift, e.x, e.y);
+            break;
+        case ControlKind::PictureBox:
+            if (e.action == MouseAction::Down) Anzeige_MouseDown(control, e.button, e.shift, e.x, e.y);
+            if (e.action == MouseAction::Move) Anzeige_MouseMove(control, e.button, e.shift, e.x, e.y);
+            if (e.action == MouseAction::Up) Anzeige_MouseUp(control, e.button, e.shift, e.x, e.y);
+            break;
+        case ControlKind::Label:
+            if (e.action == MouseAction::Down) Label_MouseDown(control, e.button, e.shift, e.x, e.y);
+            if (e.action == MouseAction::Move) Label_MouseMove(control, e.button, e.shift, e.x, e.y);
+            if (e.action == MouseAction::Up) Label_MouseUp(control, e.button, e.shift, e.x, e.y);
+            break;
+        case ControlKind::None:
+            break;
+    }
+}
+
+int Acquisition::pressPointer(std::string_view control, float x, float y) const {
+    if (!properties_) return PointerNone;
+    switch (properties_->kind(control)) {
+        case ControlKind::Window:
+            return !SurfaceUnlocked && properties_->mainWindowState() == WindowState::Normal ? PointerMove
+                                                                                              : PointerNone;
+        case ControlKind::Label:
+            return SurfaceUnlocked ? PointerMove : PointerNone;
+        case ControlKind::PictureBox: {
+            if (!SurfaceUnlocked) return PointerNone;
+            if (control == SignalBox) return PointerMove;
+            const double width = properties_->number(control, NumberProperty::Width).value_or(0);
+            const double height = properties_->number(control, NumberProperty::Height).value_or(0);
+            return x < width / 2 && y < height / 2 ? PointerMove : PointerResize;
+        }
+        case ControlKind::None:
+            break;
+    }
+    return PointerNone;
+}
+
+// --- The instrument boxes -------------------------------------------------------------------
+
+void Acquisition::Anzeige_MouseDown(std::string_view box, int button, int shift, float x, float y) {
+    CurrentControl = box;
+    if (!properties_) return;
+    const bool signalBar = box == SignalBox;
+    if (SurfaceUnlocked) {
+        // The signal bar has no quarter to grip it by: a left press anywhere moves it.
+        if (button == LeftButton) setPointer(box, signalBar ? PointerMove : pressPointer(box, x, y));
+        if (button == RightButton) setPointer(box, PointerResize);
+    }
+    if (!SurfaceUnlocked && button == RightButton) {
+        // A box has no background style of its own to make transparent.
+        window().setMenuEnabled("MTMaus", 2, true);
+        window().setMenuEnabled("MTMaus", 3, true);
+        window().setMenuEnabled("MTMaus", 4, true);
+        window().setMenuEnabled("MTMaus", 5, false);
+        window().popUpMenu("MFormat", 0);
+    } else if (signalBar ? (SurfaceUnlocked && button == RightButton)
+                         : (pointerOf(box) == PointerResize || (SurfaceUnlocked && button == RightButton))) {
+        startBoxResize(box, shift);
+    }
+    DragStartX = x;
+    DragStartY = y;
+}
+
+void Acquisition::startBoxResize(std::string_view box, int shift) {
+    ControlProperties& c = *properties_;
+    const double width = c.number(box, NumberProperty::Width).value_or(0);
+    const double height = c.number(box, NumberProperty::Height).value_or(0);
+    StartWidth = static_cast<std::int32_t>(width);
+    if (box == SignalBox) {
+        StartHeight = static_cast<float>(height);
+        return;
+    }
+    if (box == "Anzeige_Sats")
+        StartHeight = static_cast<float>(width);
+    else if (box == "Anzeige_Hoehe")
+        // Shift at the press starts the profile from a square.
+        StartHeight = static_cast<float>(onlyShift(shift) ? width : height);
+    else
+        StartHeight = static_cast<float>(onlyShift(shift) ? height : width);
+    // A box that fits its image would snap back to the image's size.
+    c.setFlag(box, FlagProperty::AutoSize, false);
+}
+
+void Acquisition::Anzeige_MouseMove(std::string_view box, int button, int shift, float x, float y) {
+    if (!properties_) return;
+    const bool signalBar = box == SignalBox;
+    if (SurfaceUnlocked && button == LeftButton && (signalBar || pointerOf(box) == PointerMove))
+        moveBy(box, x - DragStartX, y - DragStartY);
+    const bool resizing = signalBar ? (SurfaceUnlocked && button == RightButton)
+                                    : ((button == LeftButton && pointerOf(box) == PointerResize) ||
+                                       (SurfaceUnlocked && button == RightButton));
+    if (resizing) resizeBox(box, shift, x, y);
+}
+
+void Acquisition::resizeBox(std::string_view box, int shift, float x, float y) {
+    ControlProperties& c = *properties_;
+    const double width = StartWidth + static_cast<double>(x - DragStartX);
+    c.setNumber(box, NumberProperty::Width, width);
+    const double freeHeight = static_cast<double>(StartHeight) + static_cast<double>(y - DragStartY);
+    if (heightRule(box) == HeightRule::Free || onlyShift(shift))
+        c.setNumber(box, NumberProperty::Height, freeHeight);
+    else
+        c.setNumber(box, NumberProperty::Height, width);
+    if (box == SignalBox || !layoutRedraw_) return;
+    // The instrument itself comes back with the next pass.
+    layoutRedraw_->clearBox(box);
+    layoutRedraw_->drawBoxBackground(box);
+}
+
+void Acquisition::Anzeige_MouseUp(std::string_view, int, int, float, float) {
+    endDrag(true);
+}
+
+void Acquisition::endDrag(bool layOut) {
+    if (pointerOf(CurrentControl) == PointerNone) return;
+    SaveSize(CurrentControl);
+    // While acquisition runs the dropped box stays where it is and the next pass draws it.
+    if (layOut && !rs.AcquisitionRunning) OrdneControls();
+    setPointer(CurrentControl, PointerNone);
+}
+
+void Acquisition::moveBy(std::string_view control, float dx, float dy) {
+    ControlProperties& c = *properties_;
+    if (const auto left = c.number(control, NumberProperty::Left))
+        c.setNumber(control, NumberProperty::Left, *left + static_cast<double>(dx));
+    if (const auto top = c.number(control, NumberProperty::Top))
+        c.setNumber(control, NumberProperty::Top, *top + static_cast<double>(dy));
+}
+
+// --- The window's background ----------------------------------------------------------------
+
+void Acquisition::Form_MouseDown(int button, int, float x, float y) {
+    if (button == RightButton) window().popUpMenu("Menu", 6);
+    if (button == LeftButton) {
+        CurrentControl = MainWindowName;
+        setPointer(MainWindowName, PointerMove);
+        DragStartX = x;
+        DragStartY = y;
+    }
+}
+
+void Acquisition::Form_MouseMove(int button, int, float x, float y) {
+    if (!properties_) return;
+    ControlProperties& c = *properties_;
+    if (pointerOf(MainWindowName) != PointerMove || c.mainWindowState() != WindowState::Normal ||
+        SurfaceUnlocked || button != LeftButton)
+        return;
+    // At least a strip of the window stays on the desktop to grab it by. A desktop not measured
+    // yet has no edges to keep to.
+    const MonitorArea& desktop = monitors.DesktopArea;
+    const auto keepOnDesktop = [](double place, double extent, double desktopExtent) {
+        if (desktopExtent <= 0) return place;
+        if (place + extent < 0) place = WindowKeptOnDesktopTwips - extent;
+        if (place > desktopExtent) place = desktopExtent - WindowKeptOnDesktopTwips;
+        return place;
+    };
+    const auto left = c.number(MainWindowName, NumberProperty::Left);
+    const auto width = c.number(MainWindowName, NumberProperty::Width);
+    if (left && width)
+        c.setNumber(MainWindowName, NumberProperty::Left,
+                    keepOnDesktop(*left + static_cast<double>(x - DragStartX), *width, desktop.Width));
+    const auto top = c.number(MainWindowName, NumberProperty::Top);
+    const auto height = c.number(MainWindowName, NumberProperty::Height);
+    if (top && height)
+        c.setNumber(MainWindowName, NumberProperty::Top,
+                    keepOnDesktop(*top + static_cast<double>(y - DragStartY), *height, desktop.Height));
+}
+
+void Acquisition::Form_MouseUp(int, int, float, float) {
+    // The window's place is stored when the program ends.
+    if (pointerOf(CurrentControl) != PointerNone) setPointer(CurrentControl, PointerNone);
+}
+
+// --- The labels -----------------------------------------------------------------------------
+
+void Acquisition::Label_MouseDown(std::string_view label, int button, int, float x, float y) {
+    CurrentControl = label;
+    if (!isTextBlock(label)) {
+        LabelMouseDown(button, x, y);
+        return;
+    }
+    if (button == LeftButton && SurfaceUnlocked)
+        setPointer(label, PointerMove);
+    else if (button == RightButton && SurfaceUnlocked)
+        setPointer(label, PointerResize);
+    if (button == RightButton && !SurfaceUnlocked) {
+        PopFormat();
+    } else if (button == RightButton && SurfaceUnlocked && properties_) {
+        StartWidth = static_cast<std::int32_t>(properties_->number(label, NumberProperty::Width).value_or(0));
+        StartHeight = static_cast<float>(properties_->number(label, NumberProperty::Height).value_or(0));
+    }
+    DragStartX = x;
+    DragStartY = y;
+}
+
+void Acquisition::LabelMouseDown(int button, float x, float y) {
+    if (button == LeftButton && SurfaceUnlocked) setPointer(CurrentControl, PointerMove);
+    // The right button opens the format menu whether the surface is locked or not.
+    if (button == RightButton) {
+        PopFormat();
+        return;
+    }
+    DragStartX = x;
+    DragStartY = y;
+}
+
+void Acquisition::Label_MouseMove(std::string_view label, int button, int, float x, float y) {
+    if (!properties_ || !SurfaceUnlocked) return;
+    if (button == LeftButton) moveBy(label, x - DragStartX, y - DragStartY);
+    if (button == RightButton && isTextBlock(label)) {
+        // The top-left corner stays; the bottom-right corner follows the mouse.
+        const double width = StartWidth - static_cast<double>(DragStartX - x);
+        const double height = static_cast<double>(StartHeight) - static_cast<double>(DragStartY - y);
+        properties_->setNumber(label, NumberProperty::Width, std::max(width, MinTextBlockTwips));
+        properties_->setNumber(label, NumberProperty::Height, std::max(height, MinTextBlockTwips));
+    }
+}
+
+void Acquisition::Label_MouseUp(std::string_view, int, int, float, float) { endDrag(false); }
+
+// --- The format menu ------------------------------------------------------------------------
+
+void Acquisition::PopFormat() {
+    window().setMenuEnabled("MTMaus", 2, true);
+    window().setMenuEnabled("MTMaus", 3, true);
+    window().setMenuEnabled("MTMaus", 5, true);
+    if (const auto style = properties_ ? properties_->backStyle(CurrentControl) : std::nullopt) {
+        // A transparent label has no background colour to choose.
+        const bool transparent = *style == BackStyleTransparent;
+        window().setMenuChecked("MTMaus", 5, transparent);
+        window().setMenuEnabled("MTMaus", 4, !transparent);
+    }
+    window().popUpMenu("MFormat", 0);
+}
+
+void Acquisition::redrawAfterRestyle() {
+    if (rs.RedrawRequest == 1 && !rs.AcquisitionRunning) Ablauf();
+}
+
+void Acquisition::MTMaus_Click(int index) {
+    if (!properties_) return;
+    ControlProperties& c = *properties_;
+    const std::string control = CurrentControl;
+    const bool box = c.kind(control) == ControlKind::PictureBox;
+    switch (index) {
+        case 2: {
+            events().serveEvents();
+            FontChoice preset;
+            preset.name = c.fontName(control).value_or("");
+            preset.size = c.number(control, NumberProperty::FontSize).value_or(0);
+            preset.bold = c.flag(control, FlagProperty::FontBold).value_or(false);
+            preset.italic = c.flag(control, FlagProperty::FontItalic).value_or(false);
+            preset.strikethru = c.flag(control, FlagProperty::FontStrikethru).value_or(false);
+            preset.underline = c.flag(control, FlagProperty::FontUnderline).value_or(false);
+            if (const auto chosen = dialogs_ ? dialogs_->ShowFont(preset) : std::nullopt) {
+                c.setFontName(control, chosen->name);
+                c.setNumber(control, NumberProperty::FontSize, chosen->size);
+                c.setFlag(control, FlagProperty::FontBold, chosen->bold);
+                c.setFlag(control, FlagProperty::FontItalic, chosen->italic);
+                c.setFlag(control, FlagProperty::FontStrikethru, chosen->strikethru);
+                c.setFlag(control, FlagProperty::FontUnderline, chosen->underline);
+                if (box) rs.RedrawRequest = 1;
+            }
+            // Also after a cancel: the layout keeps whatever size the font has now in
+            // proportion to the window.
+            const auto fontSize = c.number(control, NumberProperty::FontSize);
+            const auto innerWidth = c.number(MainWindowName, NumberProperty::ScaleWidth);
+            if (fontSize && *fontSize > 0 && innerWidth)
+                proportions.set(c.tabIndexOf(control), 5, static_cast<float>(*innerWidth / *fontSize));
+            CurrentControl.clear();
+            redrawAfterRestyle();
+            break;
+        }
+        case 3: {
+            events().serveEvents();
+            const std::uint32_t preset = c.colour(control, ColourProperty::ForeColor).value_or(0);
+            if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
+                c.setColour(control, ColourProperty::ForeColor, *chosen);
+            if (box) rs.RedrawRequest = 1;
+            CurrentControl.clear();
+            redrawAfterRestyle();
+            break;
+        }
+        case 4: {
+            events().serveEvents();
+            const std::uint32_t preset = c.colour(control, ColourProperty::BackColor).value_or(0);
+            if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
+                c.setColour(control, ColourProperty::BackColor, *chosen);
+            CurrentControl.clear();
+            break;
+        }
+        case 5:
+            if (const auto style = c.backStyle(control))
+                c.setBackStyle(control, *style == BackStyleTransparent ? BackStyleOpaque : BackStyleTransparent);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- The surface menu -----------------------------------------------------------------------
+
+void Acquisition::MOber_Click(int index) {
+    if (index == 41) {
+        // Ticked means locked: unticking it unlocks the surface.
+        const bool wasTicked = window().menuChecked("MOber", 41);
+        window().setMenuChecked("MOber", 41, !wasTicked);
+        SurfaceUnlocked = wasTicked;
+    } else if (index == 42) {
+        if (boxes().show(texts.message(116), texts.message(117), MsgIcon::Question, MsgButtons::YesNo) ==
+            MsgAnswer::Yes)
+            SaveLayoutOnExit = false;
+    }
+}
+
+void Acquisition::menuCommand(std::string_view array, int index) {
+    if (array == "Menu") Menu_Click(index);
+    if (array == "MExtra") MExtra_Click(index);
+    if (array == "Minfo") MInfo_Click(index);
+    if (array == "MTMaus") MTMaus_Click(index);
+    if (array == "MOber") MOber_Click(index);
+}
+
+}  // namespace skyvane
