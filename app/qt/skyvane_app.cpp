@@ -26,11 +26,11 @@ SkyvaneApp::SkyvaneApp()
     setWindowProperties(&w);
     setLayoutRedraw(&windowRedraw_);
     w.setResizeHandler([this] { Form_Resize(); });
-    w.setMenuHandler([this](std::string_view array, int index) {
-        if (array == "Menu") Menu_Click(index);
-        if (array == "MExtra") MExtra_Click(index);
-        if (array == "Minfo") MInfo_Click(index);
-    });
+    w.setMenuHandler([this](std::string_view array, int index) { menuCommand(array, index); });
+    // Moving, resizing and restyling the surface.
+    setFormatDialogs(&formatDialogs_);
+    w.setMouseHandler([this](std::string_view control, const MouseEvent& event) { controlMouse(control, event); });
+    w.setPressHint([this](std::string_view control, float x, float y) { return pressPointer(control, x, y); });
     w.setTimerHandler([this] { AblaufTimer_Timer(); });
     w.setCloseHandler([this] { return Form_QueryUnload(0); });
     w.setUnloadHandler([this] { Form_Unload(); });
@@ -57,6 +57,8 @@ SkyvaneApp::~SkyvaneApp() {
     // language file) must not unload into a conductor that is already gone.
     mainWindow().setUnloadHandler(nullptr);
     mainWindow().setResizeHandler(nullptr);
+    mainWindow().setMouseHandler(nullptr);
+    mainWindow().setPressHint(nullptr);
 }
 
 bool SkyvaneApp::Form_Load() {

@@ -10,6 +10,7 @@
 #include "app/qt/info_dialog.h"
 #include "app/qt/painter_surface.h"
 #include "app/qt/qt_download.h"
+#include "app/qt/qt_format_dialogs.h"
 #include "app/qt/qt_screens.h"
 #include "app/qt/qt_seams.h"
 #include "app/qt/qt_shell.h"
@@ -69,6 +70,7 @@ private:
     LogindPowerSource power_;
     PictureBoxSurfaces boxSurfaces_{RealSeams::window};
     WindowLayoutRedraw windowRedraw_{RealSeams::window};
+    QtFormatDialogs formatDialogs_{&mainWindow()};
 };
 
 }  // namespace skyvane

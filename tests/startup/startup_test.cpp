@@ -22,6 +22,7 @@
 #include "nmea/values.h"
 #include "settings/registry.h"
 #include "temp_home.h"
+#include "tests/qt/user_mouse.h"
 
 namespace skyvane {
 namespace {
@@ -75,11 +76,14 @@ struct ProgramRun {
     ProgramRun() {
         window.setCloseHandler([this] { return program.Form_QueryUnload(0); });
         window.setUnloadHandler([this] { program.Form_Unload(); });
+        window.setMenuHandler([this](std::string_view array, int index) { program.menuCommand(array, index); });
+        window.setMouseHandler([this](std::string_view control, const MouseEvent& e) { program.controlMouse(control, e); });
     }
     // The window outlives the program object; it must not unload into a program that is gone.
     ~ProgramRun() {
         window.setUnloadHandler(nullptr);
         window.setCloseHandler(nullptr);
+        window.setMouseHandler(nullptr);
     }
     GPSWindow window;
     RecordingMessageBoxes boxes;
@@ -194,6 +198,30 @@ TEST_F(Startup, WhatTheUserChangedIsBackAtTheNextStart) {
     EXPECT_EQ(second.window.label("Uhrzeit")->backStyle(), BackOpaque);
     EXPECT_EQ(second.window.pictureBox("Anzeige_Tacho")->geometry(), QRect(30, 40, 180, 190));
     EXPECT_EQ(second.window.geometry().size(), QSize(700, 560));
+}
+
+TEST_F(Startup, WhatTheUserDraggedWithTheMouseIsBackAtTheNextStart) {
+    QRect label;
+    QRect box;
+    {
+        ProgramRun first;
+        ASSERT_TRUE(load(first));
+        laidOut(first);
+        first.program.MOber_Click(41);  // unlocked
+        test::UserMouse mouse;
+        mouse.drag(first.window.label("GPS_Bgrad"), {3, 3}, {30, -25}, Qt::LeftButton);
+        PictureBox* profile = first.window.pictureBox("Anzeige_Hoehe");
+        mouse.drag(profile, {profile->width() - 5, profile->height() - 5}, {40, 30}, Qt::LeftButton);
+        label = first.window.label("GPS_Bgrad")->geometry();
+        box = profile->geometry();
+        first.program.Menu_Click(16);
+    }
+    home.newRun();
+    ProgramRun second;
+    ASSERT_TRUE(load(second));
+    EXPECT_EQ(second.window.label("GPS_Bgrad")->pos(), label.topLeft());
+    EXPECT_EQ(second.window.pictureBox("Anzeige_Hoehe")->geometry(), box);
+    EXPECT_FALSE(second.program.SurfaceUnlocked) << "the lock is on at every start";
 }
 
 TEST_F(Startup, NumbersStoredInTheLocalesDecimalFormComeBack) {

@@ -1,0 +1,64 @@
+#pragma once
+// The real window, offscreen, shown and laid out as the program lays it out, with its
+// proportions taken: the controls follow every resize through the resize handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/core/acquisition.h"
+#include "app/qt/gps_window.h"
+#include "app/qt/qt_seams.h"
+#include "app/qt/window_layout_redraw.h"
+#include "layout/proportions.h"
+#include "link/scripted_serial_port.h"
+
+namespace skyvane::test {
+
+class LayingOut : public Acquisition {
+public:
+    using Acquisition::Acquisition;
+protected:
+    void OrdneControls() override { layoutAndRedraw(); }
+};
+
+// Twips come from whole pixels: 15 twips each, and a little more where two are summed.
+constexpr double PixelSlack = 31;
+
+class LaidOutWindowTest : public ::testing::Test {
+protected:
+    LaidOutWindowTest() {
+        acq.setWindowProperties(&window);
+        acq.setLayoutRedraw(&redraw);
+        window.setCaption("Uhrzeit", "12:34:56");
+        window.show();
+        QApplication::processEvents();
+        window.setResizeHandler([this] { acq.Form_Resize(); });
+        innerWidth = number(MainWindowName, NumberProperty::ScaleWidth);
+        innerHeight = number(MainWindowName, NumberProperty::ScaleHeight);
+        takeProportions(window, acq.proportions);
+        acq.LastScaleWidth = innerWidth;
+        acq.LastScaleHeight = static_cast<std::int32_t>(innerHeight);
+        acq.PlacementDone = true;
+    }
+    ~LaidOutWindowTest() override { window.setResizeHandler(nullptr); }
+    double number(std::string_view control, NumberProperty property) const {
+        return window.number(control, property).value_or(-1);
+    }
+    // The frame and the menu bar stay as they are, so the inner area grows by what the window grows.
+    void growInnerBy(double width, double height) {
+        window.resize(window.width() + static_cast<int>(width / 15), window.height() + static_cast<int>(height / 15));
+        QApplication::processEvents();
+    }
+
+    GPSWindow window;
+    RecordingMessageBoxes boxes;
+    VirtualClock clock;
+    QtEventPump events;
+    ScriptedSerialPort port;
+    WindowLayoutRedraw redraw{window};
+    LayingOut acq{Seams{window, boxes, clock, events, port}};
+    double innerWidth = 0;
+    double innerHeight = 0;
+};
+
+}  // namespace skyvane::test
