@@ -20,7 +20,7 @@ std::string Hex2Dual(std::string_view hex, MessageBoxes& boxes) {
     bool isNumber = !hex.empty();
     for (char c : hex) isNumber = isNumber && hexDigitValue(c) >= 0;
     if (!isNumber) {
-        boxes.show(kProgramTitle, "Fehler in Hex2Dual", MsgIcon::Information, MsgButtons::Ok);
+        boxes.show(kProgramTitle, "Fehler in Hex2Dual", MsgIcon::None, MsgButtons::Ok);
         return {};
     }
     // Digit by digit, so the length is always four per digit and there is no upper limit.
@@ -39,7 +39,7 @@ std::int32_t Dual2Dez(std::string_view digits, MessageBoxes& boxes) {
     for (auto it = digits.rbegin(); it != digits.rend(); ++it, ++place) {
         if (*it != '1') continue;
         if (place >= 31) {
-            boxes.show(kProgramTitle, "Fehler in Dual2Dez", MsgIcon::Information, MsgButtons::Ok);
+            boxes.show(kProgramTitle, "Fehler in Dual2Dez", MsgIcon::None, MsgButtons::Ok);
             return sum;
         }
         sum += static_cast<std::int32_t>(std::int32_t{1} << place);

@@ -15,6 +15,7 @@ MsgAnswer QtMessageBoxes::show(const std::string& title, const std::string& text
                                MsgButtons buttons) {
     QMessageBox::Icon qtIcon = QMessageBox::Information;
     switch (icon) {
+    case MsgIcon::None: qtIcon = QMessageBox::NoIcon; break;
     case MsgIcon::Error: qtIcon = QMessageBox::Critical; break;
     case MsgIcon::Question: qtIcon = QMessageBox::Question; break;
     case MsgIcon::Warning: qtIcon = QMessageBox::Warning; break;

@@ -43,7 +43,8 @@ public:
     virtual void setTimerInterval(int ms) = 0;
 };
 
-enum class MsgIcon { Error, Question, Warning, Information };
+// None: only the text and the buttons.
+enum class MsgIcon { None, Error, Question, Warning, Information };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 

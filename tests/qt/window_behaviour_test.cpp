@@ -309,11 +309,12 @@ TEST(QtMessageBoxes, ShowsConvertedTextsWithIconAndButtons) {
          MsgAnswer::Ok},
         {"information", MsgIcon::Information, MsgButtons::Ok, QMessageBox::Ok,
          QMessageBox::Information, MsgAnswer::Ok},
+        {"no icon", MsgIcon::None, MsgButtons::Ok, QMessageBox::Ok, QMessageBox::NoIcon, MsgAnswer::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
         QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::Icon icon = QMessageBox::Critical;
         QMessageBox::StandardButtons offered;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -47,6 +47,7 @@ TEST(Hex2Dual, NotAHexNumberShowsItsBoxAndGivesNothing) {
         EXPECT_EQ(Hex2Dual(c.hex, boxes), "") << c.legend;
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.legend;
         EXPECT_EQ(boxes.boxes[0].text, "Fehler in Hex2Dual") << c.legend;
+        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::None) << "only the text and OK";
         EXPECT_EQ(boxes.boxes[0].title, "Skyvane") << c.legend;
     }
 }
@@ -86,6 +87,7 @@ TEST(Dual2Dez, AOneAtThe32ndPlaceShowsItsBoxAndGivesTheSumSoFar) {
         EXPECT_EQ(Dual2Dez(c.bits, boxes), c.value) << c.legend;
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.legend;
         EXPECT_EQ(boxes.boxes[0].text, "Fehler in Dual2Dez") << c.legend;
+        EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::None) << "only the text and OK";
     }
 }
 
