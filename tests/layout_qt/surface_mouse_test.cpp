@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/qt/label.h"
+#include "app/qt/painter_surface.h"
 #include "app/qt/picture_box.h"
 #include "laid_out_window.h"
 #include "tests/qt/user_mouse.h"
@@ -221,6 +222,28 @@ TEST_F(SurfaceMouseTest, ACancelledColourDialogKeepsTheColour) {
     chooseInNextPopUp(QStringLiteral("Schriftfarbe..."));
     rightClick(clock);
     EXPECT_EQ(clock->foreColor(), QColor(0, 255, 0));
+}
+
+TEST_F(SurfaceMouseTest, ANewFontColourForTheSignalBarShowsAtOnceWhileStopped) {
+    PictureBoxSurfaces surfaces{window};
+    acq.setSurfaces(&surfaces);
+    acq.rs.Hdop = 1.2;
+    acq.rs.SatsInUse = "7";
+    const QColor chosen(10, 200, 250);
+    const auto shows = [&] {
+        const QImage& canvas = window.pictureBox("Anzeige_Empfang")->canvas();
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixelColor(x, y) == chosen) return true;
+        return false;
+    };
+    ASSERT_FALSE(shows());
+
+    dialogs.colourAnswers = {10 + 200 * 256 + 250 * 65536};
+    chooseInNextPopUp(QStringLiteral("Schriftfarbe..."));
+    rightClick(window.pictureBox("Anzeige_Empfang"));
+    EXPECT_TRUE(shows()) << "the satellite count drawn in the new colour";
+    acq.setSurfaces(nullptr);
 }
 
 TEST_F(SurfaceMouseTest, TheResetIsAskedAndOnlyYesDropsTheLayoutAtTheEnd) {
