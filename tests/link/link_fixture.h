@@ -16,7 +16,7 @@
 #include "nmea/receiver_state.h"
 #include "settings/registry.h"
 #include "settings/settings_table.h"
-#include "settings/store_files.h"
+#include "support/temp_folder.h"
 
 namespace skyvane::test {
 
@@ -80,14 +80,14 @@ public:
     RegistryFolder() { useRegistryFolders(folders); }
 
     void storeDriverPort(const std::string& dword) {
-        testing::writeFile(folders.localMachine / RegFile::FileName,
-                           "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Velmo\\Parameters]\n"
-                           "\"Port0\"=dword:" + dword + "\n");
+        writeFile(folders.localMachine / RegFile::FileName,
+                  "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Velmo\\Parameters]\n"
+                  "\"Port0\"=dword:" + dword + "\n");
         useRegistryFolders(folders);
     }
 
 private:
-    testing::TempFolder temp;
+    TempFolder temp;
     RegistryFolders folders{temp.path() / "user", temp.path() / "machine"};
 };
 

@@ -17,16 +17,16 @@ namespace skyvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::folderEntries;
-using testing::permissionBits;
-using testing::readFile;
-using testing::writeFile;
+using test::folderEntries;
+using test::permissionBits;
+using test::readFile;
+using test::writeFile;
 
 const std::string Programm = "Software\\Skyvane\\Programm";
 
 class RegFileTest : public ::testing::Test {
 protected:
-    testing::TempFolder temp;
+    test::TempFolder temp;
     RegistryFolders folders{temp.path() / "config" / "skyvane", temp.path() / "etc" / "skyvane"};
     Registry registry{folders};
 
@@ -89,13 +89,13 @@ TEST_F(RegFileTest, DamagedStoreKeepsItsGoodLinesAndTheOriginalBesideIt) {
     EXPECT_EQ(read(Programm, "BorderWidth"), "60");
     EXPECT_EQ(read(Programm, "WindowState"), "0");
     EXPECT_EQ(read(Programm, "DezBreite"), "DEFAULT");
-    EXPECT_EQ(readFile(userFile()).find("junk"), std::string::npos);
+    EXPECT_EQ(readFile(userFile()).value_or("").find("junk"), std::string::npos);
     const fs::path kept = fs::path(userFile()).concat(".damaged");
-    EXPECT_EQ(readFile(kept), damaged);
+    EXPECT_EQ(readFile(kept).value_or(""), damaged);
 
     // The repaired store is clean: later saves leave the kept original as it is.
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "1"));
-    EXPECT_EQ(readFile(kept), damaged);
+    EXPECT_EQ(readFile(kept).value_or(""), damaged);
 }
 
 TEST_F(RegFileTest, StoreCutAnywhereReadsEachValueWholeOrAsTheDefault) {
@@ -110,7 +110,8 @@ TEST_F(RegFileTest, StoreCutAnywhereReadsEachValueWholeOrAsTheDefault) {
     };
     for (const Stored& s : stored) ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, s.key, s.name, s.text));
     const std::string whole =
-        readFile(userFile()) + "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n\"Count\"=dword:0000000c\n";
+        readFile(userFile()).value_or("") +
+        "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n\"Count\"=dword:0000000c\n";
 
     for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
         writeFile(userFile(), whole.substr(0, cut));
@@ -151,7 +152,7 @@ private:
 
 TEST_F(RegFileTest, FailedSaveLeavesTheOldStoreAndReportsIt) {
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
-    const std::string before = readFile(userFile());
+    const std::string before = readFile(userFile()).value_or("");
 
     bool written = true;
     {
@@ -159,7 +160,7 @@ TEST_F(RegFileTest, FailedSaveLeavesTheOldStoreAndReportsIt) {
         written = registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", std::string(4096, 'y'));
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(readFile(userFile()).value_or(""), before);
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "/x");
     EXPECT_EQ(folderEntries(folders.currentUser), std::vector<std::string>{RegFile::FileName});
 
@@ -169,7 +170,7 @@ TEST_F(RegFileTest, FailedSaveLeavesTheOldStoreAndReportsIt) {
 TEST_F(RegFileTest, BatchIsReadAtOnceAndSavedOnceWhenItEnds) {
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, "Software\\Skyvane\\Uhrzeit", "PosTop", "15"));
-    const std::string before = readFile(userFile());
+    const std::string before = readFile(userFile()).value_or("");
     {
         RegistryBatch outer(registry);
         {
@@ -183,7 +184,7 @@ TEST_F(RegFileTest, BatchIsReadAtOnceAndSavedOnceWhenItEnds) {
         }
         EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, "Software\\Skyvane\\Control29", "PosTop", "D"), "29");
         EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, "Software\\Skyvane\\Uhrzeit", "PosTop", "D"), "D");
-        EXPECT_EQ(readFile(userFile()), before) << "saved before the outermost batch ended";
+        EXPECT_EQ(readFile(userFile()).value_or(""), before) << "saved before the outermost batch ended";
         EXPECT_TRUE(outer.end());
     }
     EXPECT_EQ(read("Software\\Skyvane\\Control0", "PosTop"), "0");
@@ -205,7 +206,7 @@ TEST_F(RegFileTest, BatchKeepsWhatAnotherProgramSavedMeanwhile) {
 
 TEST_F(RegFileTest, FailedBatchSaveDropsTheBatchAndKeepsTheStore) {
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
-    const std::string before = readFile(userFile());
+    const std::string before = readFile(userFile()).value_or("");
     bool saved = true;
     {
         RegistryBatch batch(registry);
@@ -215,7 +216,7 @@ TEST_F(RegFileTest, FailedBatchSaveDropsTheBatchAndKeepsTheStore) {
         saved = batch.end();
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(readFile(userFile()).value_or(""), before);
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "/x");
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "WindowState", "D"), "D");
 }
@@ -223,12 +224,12 @@ TEST_F(RegFileTest, FailedBatchSaveDropsTheBatchAndKeepsTheStore) {
 TEST_F(RegFileTest, ReadOnlyFolderRefusesTheSaveAndKeepsTheStore) {
     if (!permissionsBindUs()) GTEST_SKIP() << "running as root, permissions do not bind";
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
-    const std::string before = readFile(userFile());
+    const std::string before = readFile(userFile()).value_or("");
     fs::permissions(folders.currentUser, fs::perms(0500));
     const bool written = registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/y");
     fs::permissions(folders.currentUser, fs::perms(0700));
     EXPECT_FALSE(written);
-    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(readFile(userFile()).value_or(""), before);
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "/x");
 }
 
@@ -237,7 +238,7 @@ TEST_F(RegFileTest, StoreBelowAFileReadsDefaultsAndRefusesWrites) {
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "NO"), "NO");
     EXPECT_FALSE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
     EXPECT_FALSE(registry.deleteKey(HKEY_CURRENT_USER, Programm));
-    EXPECT_EQ(readFile(temp.path() / "config"), "not a folder");
+    EXPECT_EQ(readFile(temp.path() / "config").value_or(""), "not a folder");
 }
 
 TEST_F(RegFileTest, StoreThatIsAFolderIsNeitherReadNorReplaced) {
@@ -245,7 +246,7 @@ TEST_F(RegFileTest, StoreThatIsAFolderIsNeitherReadNorReplaced) {
     writeFile(userFile() / "keep", "mine");
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "NO"), "NO");
     EXPECT_FALSE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
-    EXPECT_EQ(readFile(userFile() / "keep"), "mine");
+    EXPECT_EQ(readFile(userFile() / "keep").value_or(""), "mine");
 }
 
 TEST_F(RegFileTest, StoreThatIsAPipeNeitherHangsNorIsReplaced) {
@@ -266,7 +267,7 @@ TEST_F(RegFileTest, StoreReachedThroughALinkStaysALink) {
     EXPECT_TRUE(fs::is_symlink(userFile()));
     EXPECT_EQ(read(Programm, "Directory"), "/x");
     EXPECT_EQ(read(Programm, "WindowState"), "1");
-    EXPECT_NE(readFile(real).find("WindowState"), std::string::npos);
+    EXPECT_NE(readFile(real).value_or("").find("WindowState"), std::string::npos);
 }
 
 TEST_F(RegFileTest, EmptyUserFolderReadsDefaultsAndRefusesWrites) {

@@ -60,8 +60,8 @@ TEST(RegStoreFormat, SaveThenLoadGivesTheSameTree) {
     RegTree tree;
     tree.setValue("Software\\Skyvane\\Programm", "Directory", RegValue::sz("/home/anna"));
     tree.setValue("Software\\Skyvane\\Programm", "", RegValue::sz("unnamed"));
-    tree.setValue("Software\\Skyvane\\H\xF6he", "all bytes", RegValue::sz(testing::everyByte()));
-    tree.setValue("Software\\Skyvane\\H\xF6he", testing::everyByte(), RegValue::sz("name with every byte"));
+    tree.setValue("Software\\Skyvane\\H\xF6he", "all bytes", RegValue::sz(test::everyByte()));
+    tree.setValue("Software\\Skyvane\\H\xF6he", test::everyByte(), RegValue::sz("name with every byte"));
     tree.setValue("Software\\Skyvane\\H\xF6he", "with NUL", RegValue::sz(std::string("a\0b", 3)));
     tree.setValue("Software\\Skyvane\\H\xF6he", "max", RegValue::dword(0xFFFFFFFF));
     tree.setValue("Software\\Skyvane\\H\xF6he", "other", RegValue{7, {}, 0, "hex(7):41,00,00,00"});

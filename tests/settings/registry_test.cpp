@@ -17,8 +17,8 @@ namespace skyvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 const std::string Programm = "Software\\Skyvane\\Programm";
 const std::string Driver = "System\\CurrentControlSet\\Services\\Velmo\\Parameters";
@@ -31,7 +31,7 @@ std::string testName(const char* legend) {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    testing::TempFolder temp;
+    test::TempFolder temp;
     RegistryFolders folders{temp.path() / "config" / "skyvane", temp.path() / "etc" / "skyvane"};
     Registry registry{folders};
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"CR LF inside", "line one\r\nline two\r\n"},
                       TextCase{"blanks at both ends", "  Arial  "},
                       TextCase{"brackets and semicolon", "[HKEY_CURRENT_USER\\X]\n;\"a\"=\"b\""},
-                      TextCase{"every byte 01 to FF", testing::everyByte()}),
+                      TextCase{"every byte 01 to FF", test::everyByte()}),
     [](const auto& info) { return testName(info.param.legend); });
 
 TEST_F(RegistryTest, TextEndsAtItsFirstNulAndSoDoNames) {
@@ -225,7 +225,7 @@ TEST_F(RegistryTest, KeyPathsAndValueNamesIgnoreCase) {
 
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, "SOFTWARE\\skyvane\\ANZEIGE_H\xD6HE", "posTOP", "240"));
     EXPECT_EQ(another().readString(HKEY_CURRENT_USER, "Software\\Skyvane\\Anzeige_H\xF6he", "PosTop", "D"), "240");
-    const std::string file = readFile(userFile());
+    const std::string file = readFile(userFile()).value_or("");
     EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Skyvane\\Anzeige_H\xC3\xB6he]\n\"PosTop\"=\"240\"\n"),
               std::string::npos)
         << "one value, spelt as first written:\n"
@@ -261,16 +261,16 @@ TEST_F(RegistryTest, DeleteRemovesTheKeyWithItsValuesOnly) {
     EXPECT_EQ(next.readString(HKEY_CURRENT_USER, "Software\\Skyvane\\GPS_Status", "FontSize", "D"), "D");
     EXPECT_EQ(next.readString(HKEY_CURRENT_USER, "Software\\Skyvane\\GPS_Hoehe", "FontName", "D"), "Arial");
     EXPECT_EQ(next.readString(HKEY_CURRENT_USER, Programm, "OrgCapHeight", "NO"), "600");
-    EXPECT_EQ(readFile(userFile()).find("GPS_Status"), std::string::npos);
+    EXPECT_EQ(readFile(userFile()).value_or("").find("GPS_Status"), std::string::npos);
 }
 
 TEST_F(RegistryTest, DeleteKeepsAKeyThatHasSubkeys) {
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, "Software\\Skyvane", "Top", "1"));
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "OrgCapHeight", "600"));
-    const std::string before = readFile(userFile());
+    const std::string before = readFile(userFile()).value_or("");
 
     EXPECT_FALSE(registry.deleteKey(HKEY_CURRENT_USER, "Software\\Skyvane"));
-    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(readFile(userFile()).value_or(""), before);
     EXPECT_EQ(another().readString(HKEY_CURRENT_USER, "Software\\Skyvane", "Top", "D"), "1");
 }
 
@@ -279,10 +279,10 @@ TEST_F(RegistryTest, DeletingAMissingKeyOrTheRootChangesNothing) {
     EXPECT_FALSE(fs::exists(temp.path() / "config")) << "no store made for nothing";
 
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
-    const std::string before = readFile(userFile());
+    const std::string before = readFile(userFile()).value_or("");
     EXPECT_FALSE(registry.deleteKey(HKEY_CURRENT_USER, "Software\\Skyvane\\GPS_Status"));
     EXPECT_FALSE(registry.deleteKey(HKEY_CURRENT_USER, ""));
-    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(readFile(userFile()).value_or(""), before);
 }
 
 // --- Machine root -----------------------------------------------------------------------------
@@ -297,7 +297,7 @@ TEST_F(RegistryTest, MachineRootIsReadOnly) {
     EXPECT_FALSE(registry.writeString(HKEY_LOCAL_MACHINE, Programm, "Directory", "/x"));
     EXPECT_FALSE(registry.deleteKey(HKEY_LOCAL_MACHINE, Driver));
 
-    EXPECT_EQ(readFile(machineFile()), machine);
+    EXPECT_EQ(readFile(machineFile()).value_or(""), machine);
     EXPECT_EQ(registry.readDword(HKEY_LOCAL_MACHINE, Driver, "Port0", 99), 7);
     EXPECT_FALSE(fs::exists(userFile())) << "a refused machine write lands nowhere else";
 }

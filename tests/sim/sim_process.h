@@ -19,12 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 extern char** environ;
 
 namespace skyvane::testing {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 inline const std::string SimBinary = std::string(SKYVANE_BINARY_DIR) + "/tools/sim/skyvane-sim";
 // Generous: a working simulator answers in well under a second; only a broken one takes this.
@@ -208,21 +209,9 @@ private:
 };
 
 // A folder of its own for each test's links, removed afterwards.
-class TempDir {
+class TempDir : public test::TempFolder {
 public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("skyvane-sim-test-" + std::to_string(::getpid()) + "-" + std::to_string(count_++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string operator/(const char* name) const { return (path_ / name).string(); }
-
-private:
-    static inline int count_ = 0;
-    fs::path path_;
+    TempDir() : TempFolder("skyvane-sim-test") {}
 };
 
 }  // namespace skyvane::testing

@@ -3,63 +3,48 @@
 // lives, and the registry works on the files in it. The real home is never touched.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "settings/registry.h"
+#include "support/temp_folder.h"
 
 namespace skyvane::test {
 
 class TempHome {
 public:
     TempHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyvane-startup-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-        home_ = pattern;
-        set("HOME", home_);
-        set("XDG_CONFIG_HOME", home_ / "config");
-        set("XDG_DATA_HOME", home_ / "data");
-        set("SKYVANE_MACHINE_DIR", home_ / "etc");
+        set("HOME", path());
+        set("XDG_CONFIG_HOME", path() / "config");
+        set("XDG_DATA_HOME", path() / "data");
+        set("SKYVANE_MACHINE_DIR", path() / "etc");
         newRun();
     }
+    // The environment and the registry go back before the folder goes.
     ~TempHome() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
             else ::unsetenv(it->first.c_str());
         }
         useRegistryFolders(RegistryFolders::fromEnvironment());
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
     }
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
 
-    const std::filesystem::path& path() const { return home_; }
-    std::filesystem::path dataFolder() const { return home_ / "data" / "skyvane"; }
-    std::filesystem::path storeFile() const { return home_ / "config" / "skyvane" / RegFile::FileName; }
+    const std::filesystem::path& path() const { return home_.path(); }
+    std::filesystem::path dataFolder() const { return path() / "data" / "skyvane"; }
+    std::filesystem::path storeFile() const { return path() / "config" / "skyvane" / RegFile::FileName; }
 
     // The store as the next run of the program finds it on disk.
     void newRun() const { useRegistryFolders(RegistryFolders::fromEnvironment()); }
 
-    std::string storeText() const {
-        std::ifstream in(storeFile(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string storeText() const { return readFile(storeFile()).value_or(""); }
 
     // Writes the bytes as given and returns the file's path.
-    std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {
-        const auto file = home_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
+    std::string write(std::string_view relative, std::string_view bytes) const { return home_.write(relative, bytes); }
 
 private:
     void set(const char* name, const std::filesystem::path& value) {
@@ -68,7 +53,7 @@ private:
         ::setenv(name, value.c_str(), 1);
     }
 
-    std::filesystem::path home_;
+    TempFolder home_{"skyvane-startup"};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
