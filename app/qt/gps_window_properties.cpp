@@ -4,6 +4,7 @@
 
 #include "app/qt/colours.h"
 #include "app/qt/display_text.h"
+#include "app/qt/font_points.h"
 #include "app/qt/gps_window.h"
 #include "app/qt/label.h"
 #include "app/qt/mouse_pointer.h"
@@ -42,13 +43,6 @@ bool setFontFlag(QWidget* widget, FlagProperty property, bool on) {
     return true;
 }
 
-std::optional<double> pointSize(const QFont& font) {
-    if (font.pointSizeF() > 0) return font.pointSizeF();
-    // A font sized in pixels: 72 points to the inch of 96 pixels.
-    if (font.pixelSize() > 0) return font.pixelSize() * 0.75;
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::vector<std::string> GPSWindow::controlNames() const {
@@ -78,7 +72,7 @@ std::optional<double> GPSWindow::number(std::string_view control, NumberProperty
             case NumberProperty::Top: return twips(pos().y());
             case NumberProperty::Width: return twips(width());
             case NumberProperty::Height: return twips(height());
-            case NumberProperty::FontSize: return pointSize(font());
+            case NumberProperty::FontSize: return fontPoints(font());
             case NumberProperty::ScaleWidth:
             case NumberProperty::ScaleHeight:
                 // A window not shown yet places its menu bar and inner area only when asked to.
@@ -97,7 +91,7 @@ std::optional<double> GPSWindow::number(std::string_view control, NumberProperty
         case NumberProperty::Top: return twips(widget->y());
         case NumberProperty::Width: return twips(widget->width());
         case NumberProperty::Height: return twips(widget->height());
-        case NumberProperty::FontSize: return pointSize(widget->font());
+        case NumberProperty::FontSize: return fontPoints(widget->font());
         case NumberProperty::ScaleWidth:
             return pictureBox(control) ? twips(widget->width()) : std::nullopt;
         case NumberProperty::ScaleHeight:

@@ -5,6 +5,7 @@
 
 #include "app/qt/colours.h"
 #include "app/qt/display_text.h"
+#include "app/qt/font_points.h"
 #include "i18n/cp1252.h"
 
 namespace skyvane {
@@ -22,10 +23,7 @@ QFont fontForChoice(const FontChoice& choice) {
 FontChoice choiceForFont(const QFont& font) {
     FontChoice choice;
     choice.name = utf8ToCp1252(font.family().toStdString());
-    if (font.pointSizeF() > 0)
-        choice.size = font.pointSizeF();
-    else if (font.pixelSize() > 0)
-        choice.size = font.pixelSize() * 0.75;
+    choice.size = fontPoints(font).value_or(0);
     choice.bold = font.bold();
     choice.italic = font.italic();
     choice.strikethru = font.strikeOut();
