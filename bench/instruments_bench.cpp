@@ -118,7 +118,7 @@ void BM_WholePassGGA(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePassGGA)->Unit(benchmark::kMicrosecond);
 void BM_WholePassVTG(benchmark::State& state) {
-    wholePass(state, "$GPVTG,054.7,T,034.4,M,045.5,N,084.2,K*48");
+    wholePass(state, "$GPVTG,054.7,T,034.4,M,045.5,N,084.2,K*41");
 }
 BENCHMARK(BM_WholePassVTG)->Unit(benchmark::kMicrosecond);
 

@@ -53,7 +53,9 @@ void writeTimeToFix(ReceiverState& rs, WindowControls& window, const LanguageTab
     const bool noSatellite = LeadingNumber(rs.SatsShown) == 0;
     window.setCaption("GPS_FIX", FillPlaceholders(texts.text(noSatellite ? SearchingSatellites : WaitingForFix),
                                                   FormatNSs(wait)));
-    if (waitMinutes > (noSatellite ? 4 : 9)) rs.StaleCount = 1000;
+    // Only a receiver that reports no fix at all is given up on: an RTK, dead-reckoning or
+    // other quality shows as waiting but keeps delivering positions.
+    if (rs.FixQuality == 0 && waitMinutes > (noSatellite ? 4 : 9)) rs.StaleCount = 1000;
 }
 
 }  // namespace

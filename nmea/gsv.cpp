@@ -5,6 +5,7 @@
 //                  P  el az  SNR (up to the next comma, or to "*" for the last entry)
 //   satellites in view: 12..C-1 with C = comma from 12; then up to 11 entries of four fields.
 // An SNR field wider than two characters, or no comma after it, marks the last entry.
+// Numbers are read with LeadingNumber (" 16" and "5x" are satellites 16 and 5).
 #include "nmea/decoders.h"
 #include "nmea/values.h"
 
@@ -33,8 +34,7 @@ void DecodeGSV(std::string_view s, ReceiverState& rs) {
         SatelliteRow scratch;  // stores for numbers without a row go nowhere
         SatelliteRow* row = &scratch;
         if (auto p = chars(s, c + 1, c2 - 1))
-            if (auto prn = NumberOf(*p))
-                if (auto r = RoundToInt16(*prn); r && SatelliteTable::hasRow(*r)) row = &rs.Satellites[*r];
+            if (auto r = RoundToInt16(LeadingNumber(*p)); r && SatelliteTable::hasRow(*r)) row = &rs.Satellites[*r];
         row->InView = 1;
         row->SeenStamp = rs.WatchCount;
 
@@ -45,7 +45,12 @@ void DecodeGSV(std::string_view s, ReceiverState& rs) {
 
         c = c2;
         c2 = commaFrom(s, c + 1);
-        if (c2 == 0) break;
+        if (c2 == 0) {
+            // No signal field before the "*": the azimuth stays, and the signal reads as the
+            // walk reads it (from the "$" up to the "*", no number), so 0: not tracked.
+            if (findFrom(s, '*', 1) > 0) row->Snr = 0;
+            break;
+        }
         assignIf(row->Azimuth, chars(s, c + 1, c2 - 1), LeadingNumber);
 
         c = c2;

@@ -58,6 +58,32 @@ void cutTmcRecords(PassEnv& env) {
     }
 }
 
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A sentence's own checksum is wrong. Only its first line counts: the framing runs to the next
+// "$GP", so another talker's sentence ($PGRME, $GNGSA...) may follow in the framed text, and
+// its checksum says nothing about this one. A line without "*hh" at its end (no checksum, or
+// the last digit lost to a line ended by LF alone) is not judged.
+bool checksumWrong(std::string_view sentence) {
+    const std::size_t lineEnd = sentence.find_first_of("\r\n");
+    const std::string_view line = sentence.substr(0, lineEnd);
+    for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
+        if (star + 3 != line.size()) continue;
+        const int high = hexDigitValue(line[star + 1]);
+        const int low = hexDigitValue(line[star + 2]);
+        if (high < 0 || low < 0) continue;
+        unsigned sum = 0;
+        for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+        return sum != static_cast<unsigned>(high * 16 + low);
+    }
+    return false;
+}
+
 void dispatch(PassEnv& env, const std::string& sentence, bool& positionSentenceSeen) {
     const std::string address = sub(sentence, 2, 6);
     const std::string clock = env.window.caption("Uhrzeit");
@@ -122,10 +148,18 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     const int s = findFrom(rx, "$GP", 1);
     int e = findFrom(rx, "$GP", s + 2) - 2;
     const int q = findFrom(rx, '?', s + 2);
-    if (s < q && q < e) e = q - 1;
+    const bool endedByQuestionMark = s < q && q < e;
+    if (endedByQuestionMark) e = q - 1;
     if (s <= 0 || e <= 0) return Step::Close;
     report.sentence = rx.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s));
     report.consumedLength = e;
+    // Noise or lost bytes can cut a sentence short so that it runs into the next one; decoding
+    // it would show field fragments as a position. Such a sentence (no line end before the next
+    // "$GP"; noise after a line end belongs to no sentence), or one whose checksum is wrong, is
+    // logged and consumed like a type the pass does not decode.
+    const std::string_view toNext(rx.data() + (s - 1), static_cast<std::size_t>(e + 1 - s + 1));
+    const bool cut = !endedByQuestionMark && toNext.find_first_of("\r\n") == std::string_view::npos;
+    report.damaged = cut || checksumWrong(report.sentence);
 
     const std::uint32_t now = env.clock.tickCount();
     if (rs.NoticeShownAt == 0) {
@@ -139,7 +173,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     rs.LastSentenceAt = now;
 
     bool positionSentenceSeen = false;
-    dispatch(env, report.sentence, positionSentenceSeen);
+    if (!report.damaged) dispatch(env, report.sentence, positionSentenceSeen);
 
     CountSatellitesShown(rs);
     env.events.serveEvents();
@@ -151,6 +185,17 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 }
 
 }  // namespace
+
+// Stop goes through the menu command, but only while item 0 offers Stop: in the last pass
+// after a Stop (or with a language file whose Start and Stop captions are the same) the same
+// command would start a new acquisition instead.
+void StopFromPass(PassEnv& env) {
+    const std::string shown = env.window.menuCaption("Menu", 0);
+    if (shown == env.texts.menuCaption(2) && shown != env.texts.menuCaption(0))
+        env.hooks.Menu_Click(0);
+    else
+        env.rs.AcquisitionRunning = false;
+}
 
 PassReport NMEA_Auswertung(PassEnv& env) {
     ReceiverState& rs = env.rs;
@@ -209,7 +254,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         // No fix for too long while sentences still arrive.
         if (rs.StaleCount > 180 && msSince(env.clock.tickCount(), rs.PrevSentenceAt) < 300000) {
             env.window.setTimerEnabled(false);
-            env.hooks.Menu_Click(0);
+            StopFromPass(env);
         }
     }
     if (from <= Step::Consume) {

@@ -70,9 +70,14 @@ struct PassReport {
     std::string sentence;  // the framed sentence, empty when none
     int consumedLength = 0;
     bool decoded = false;  // it got as far as the decoding steps
+    bool damaged = false;  // the framed sentence was cut short or its checksum was wrong: not decoded
 };
 
 PassReport NMEA_Auswertung(PassEnv& env);
+
+// Stop from inside a pass (no fix for too long, a failed link): `Menu_Click`(0) while item 0
+// shows the Stop caption; otherwise the acquisition only stops running.
+void StopFromPass(PassEnv& env);
 
 // The five bytes that tell the FM receiver to stop, sent when a pass closes the port.
 inline const std::string kTmcStopCommand = "\xFF\x53\x78\x78\x53";

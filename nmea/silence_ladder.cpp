@@ -36,17 +36,6 @@ void restartFixWait(PassEnv& env) {
     if (env.rs.TimeToFix == -1) env.rs.FixWaitStart = WholeSecondTimeOfDay(env.clock);
 }
 
-// Stop goes through the menu command, but only while item 0 offers Stop: in the last pass
-// after a Stop (or with a language file whose Start and Stop captions are the same) the same
-// command would start a new acquisition instead.
-void stopAcquisition(PassEnv& env) {
-    const std::string shown = env.window.menuCaption("Menu", 0);
-    if (shown == env.texts.menuCaption(2) && shown != env.texts.menuCaption(0))
-        env.hooks.Menu_Click(0);
-    else
-        env.rs.AcquisitionRunning = false;
-}
-
 void longSilence(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.RxBuffer.clear();
@@ -77,7 +66,7 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
 
     if (rs.WatchCount >= kRungGiveUp) {
         env.window.setTimerEnabled(false);
-        stopAcquisition(env);
+        StopFromPass(env);
         env.events.serveEvents();
         showError(env, 103, env.texts.message(104));
         rs.PortNumber = 0;
@@ -139,7 +128,7 @@ void LinkFailure(PassEnv& env) {
 
     rs.PortNumber = 0;
     if (env.comm1.portOpen()) env.comm1.close();
-    stopAcquisition(env);
+    StopFromPass(env);
 
     if (rs.StaleCount >= kStaleLimit) {
         showError(env, 112, env.texts.message(113));

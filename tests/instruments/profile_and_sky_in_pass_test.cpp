@@ -18,9 +18,9 @@ namespace {
 using Kind = SurfaceOp::Kind;
 
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
-const std::string kMoving = "$GPVTG,054.7,T,034.4,M,027.0,N,050.0,K*48";
-const std::string kStanding = "$GPVTG,054.7,T,034.4,M,000.0,N,000.0,K*48";
-const std::string kGsv = "$GPGSV,1,1,02,05,90,000,40,12,00,090,30*75";
+const std::string kMoving = "$GPVTG,054.7,T,034.4,M,027.0,N,050.0,K*4B";
+const std::string kStanding = "$GPVTG,054.7,T,034.4,M,000.0,N,000.0,K*4B";
+const std::string kGsv = "$GPGSV,1,1,02,05,90,000,40,12,00,090,30*7A";
 
 class Boxes final : public SurfaceProvider {
 public:

@@ -113,6 +113,10 @@ TEST(FixWait, TooLongAWaitFlagsTheAcquisitionToStop) {
         {"satellites but no fix for 9:59", "4", 0, 599, 0},
         {"satellites but no fix for 10:00", "4", 0, 600, 1000},
         {"a fix after 11 minutes is no wait", "4", 1, 660, 0},
+        {"RTK fixed for 11 minutes is never given up on", "8", 4, 660, 0},
+        {"RTK float for 11 minutes", "8", 5, 660, 0},
+        {"dead reckoning for 11 minutes", "8", 6, 660, 0},
+        {"an estimate without a satellite for 6 minutes", "0", 6, 360, 0},
     };
     for (const auto& c : cases) {
         FixTiming f;

@@ -45,6 +45,7 @@ TEST(GSV, EntryShapes) {
         {"signal id after the last entry", "$GPGSV,1,1,02,05,40,083,46,07,17,308,41,1*6A", 7, 41, {5, 7}},
         {"truncated entry", "$GPGSV,1,1,02,05,40,083,46,07,17", 5, 46, {5, 7}},
         {"non-numeric satellite number", "$GPGSV,1,1,02,x5,40,083,46,07,17,308,41*75", 7, 41, {7}},
+        {"satellite numbers read as leading numbers", "$GPGSV,1,1,02, 16,32,215,08,5x,11,110,21*1D", 5, 21, {5, 16}},
     };
     for (const auto& c : cases) {
         ReceiverState rs;
@@ -52,6 +53,18 @@ TEST(GSV, EntryShapes) {
         EXPECT_EQ(rs.Satellites[c.prn].Snr, c.snr) << c.legend;
         EXPECT_EQ(inView(rs), c.inView) << c.legend;
     }
+}
+
+TEST(GSV, MissingSignalFieldBeforeTheStarIsNotTracked) {
+    ReceiverState rs;
+    DecodeGSV("$GPGSV,1,1,01,05,40,083,46*40", rs);
+    DecodeGSV("$GPGSV,1,1,01,05,41,083*6F", rs);
+    const SatelliteRow& row = rs.Satellites[5];
+    EXPECT_EQ(row.Elevation, 41);
+    EXPECT_EQ(row.Azimuth, 83);
+    EXPECT_EQ(row.Snr, 0) << "the old signal must not stay";
+    CountSatellitesShown(rs);
+    EXPECT_EQ(rs.SatsShown, "0");
 }
 
 TEST(GSV, SignalIdDoesNotCorruptTheTable) {

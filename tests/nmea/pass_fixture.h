@@ -70,6 +70,10 @@ struct PassFixture {
         texts.cells[9][MessagesColumn] = "data again";
         texts.cells[112][MessagesColumn] = "No fix";
         texts.cells[113][MessagesColumn] = "No fix for too long";
+        // Acquisition runs: item 0 offers Stop.
+        texts.cells[0][MenuCaptionColumn] = "Start";
+        texts.cells[2][MenuCaptionColumn] = "Stop";
+        window.addMenu("Menu", 0, "Stop");
         rs.AcquisitionRunning = true;
         rs.resetForLinkOpened(clock.tickCount());
     }

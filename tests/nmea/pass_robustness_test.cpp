@@ -40,7 +40,7 @@ const std::vector<std::string> kSentences = {
     "$GPGSV,3,1,09,03,45,120,35,06,30,200,36,11,70,045,31,14,15,300,32*70",
     "$GPGSV,3,3,09,28,35,240,30*49",
     "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39",
-    "$GPGLL,5231.8766,N,01324.9420,E,102129.00,A,A*6B",
+    "$GPGLL,5231.8766,N,01324.9420,E,102129.00,A,A*61",
 };
 
 int below(Rng& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }

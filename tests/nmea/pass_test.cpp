@@ -46,6 +46,45 @@ TEST(PassFraming, OneSentenceAPass) {
     EXPECT_EQ(f.window.caption("GPS_Daten"), kGga + "\r\n" + kVtg + "\r\n" + gsa + "\r\n");
 }
 
+// A sentence cut short by noise, or one whose own checksum is wrong, is logged and consumed
+// but not decoded; anything that cannot be judged is decoded as before.
+TEST(PassFraming, DamagedSentencesAreNotDecoded) {
+    const std::string gpsOnly = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+    struct Case {
+        const char* legend;
+        std::string buffer;
+        std::string sentence;
+        bool decoded;
+    } cases[] = {
+        {"cut short, running into the next sentence", "$GPGGA,120002.00,48" + kGga + "\r\n$GP", "$GPGGA,120002.00,",
+         false},
+        {"wrong checksum", gpsOnly + "*48\r\n$GP", gpsOnly + "*48", false},
+        {"good checksum", kGga + "\r\n$GP", kGga, true},
+        {"checksum digits in lower case", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a\r\n$GP",
+         "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a", true},
+        {"another talker's bad checksum after it is not held against it",
+         kGga + "\r\n$PGRME,15.0,M,45.0,M,25.0,M*00\r\n$GP", kGga + "\r\n$PGRME,15.0,M,45.0,M,25.0,M*00", true},
+        {"no checksum, another talker's after it", gpsOnly + "\r\n$PGRME,15.0,M,45.0,M,25.0,M*1C\r\n$GP",
+         gpsOnly + "\r\n$PGRME,15.0,M,45.0,M,25.0,M*1C", true},
+        {"no checksum at all", gpsOnly + "\r\n$GP", gpsOnly, true},
+        {"LF alone leaves one checksum digit", kGga + "\n$GP", kGga.substr(0, kGga.size() - 1), true},
+        {"CR alone", kGga + "\r$GPVTG,", kGga.substr(0, kGga.size() - 1), true},
+        {"ended by ? after CR LF", kGga + "\r\n?xxxx$GPVTG,", kGga + "\r", true},
+        {"wrong checksum ended by ?", gpsOnly + "*48\r\n?xxxx$GPVTG,", gpsOnly + "*48\r", false},
+    };
+    for (const auto& c : cases) {
+        PassFixture f;
+        f.rs.RxBuffer = c.buffer;
+        const PassReport r = f.pass();
+        EXPECT_EQ(r.sentence, c.sentence) << c.legend;
+        EXPECT_EQ(r.damaged, !c.decoded) << c.legend;
+        EXPECT_EQ(f.rs.LatText, c.decoded ? "4807.038" : "") << c.legend;
+        EXPECT_EQ(f.hooks.called("odometerStep"), c.decoded) << c.legend;
+        EXPECT_EQ(f.window.caption("GPS_Daten"), c.sentence + "\r\n") << c.legend << ": logged all the same";
+        EXPECT_EQ(f.rs.RxBuffer.find(c.sentence), std::string::npos) << c.legend << ": consumed all the same";
+    }
+}
+
 TEST(PassIntake, FewerThanThreeWaitingBytesWait) {
     PassFixture f;
     f.rs.RxBuffer = std::string(60, 'x');
@@ -307,6 +346,18 @@ TEST(PassEnd, NoFixForTooLongStops) {
     EXPECT_TRUE(f.hooks.called("Menu_Click 0"));
 }
 
+TEST(PassEnd, NoFixStopOnlyWhileItemZeroOffersStop) {
+    // After a Stop item 0 offers Start again: the same command would start a new search.
+    PassFixture f;
+    f.window.setMenuCaption("Menu", 0, "Start");
+    f.rs.StaleCount = 1000;
+    f.rs.RxBuffer = std::string(30, ' ') + "$GPGGA,,,,,,0,00,99.99,,M,,M,,*66\r\n$GP";
+    f.pass();
+    EXPECT_FALSE(f.hooks.called("Menu_Click 0"));
+    EXPECT_FALSE(f.rs.AcquisitionRunning);
+    EXPECT_FALSE(f.window.timerEnabled());
+}
+
 TEST(PassSilence, LadderRunsAfterFiveSeconds) {
     PassFixture f;
     f.clock.advance(4900);
@@ -332,7 +383,7 @@ TEST(PassInfo, FastDrivingOpensTheInfoWindowAtSecondTen) {
     f.clock.setTimeOfDay(0.5 + 9.95 / 86400);
     f.rs.Speed = 250;
     f.rs.VtgSpeedKmh = 250;
-    f.rs.RxBuffer = "$GPVTG,054.7,T,034.4,M,135.0,N,250.0,K*48\r\n$GPGGA,123519,";
+    f.rs.RxBuffer = "$GPVTG,054.7,T,034.4,M,135.0,N,250.0,K*4B\r\n$GPGGA,123519,";
     f.pass();
     EXPECT_TRUE(f.hooks.called("MInfo_Click 6"));
 }

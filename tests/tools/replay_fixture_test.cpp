@@ -421,3 +421,123 @@ TEST(ReplayTool, UtcOffsetShiftsTheClock) {
     ASSERT_EQ(utcClock, "10:21:29");
     EXPECT_EQ(localClock, "12:21:29");
 }
+
+namespace {
+
+const fs::path kGermanTexts = fs::path(SKYVANE_SOURCE_DIR) / "i18n/languages/German.lng";
+
+// The replay of bytes written to a temporary file, with the shipped German texts.
+Replay replayBytes(const std::string& bytes, long baud = 4800) {
+    const fs::path file = fs::path(testing::TempDir()) / "stream.nmea";
+    std::ofstream(file, std::ios::binary) << bytes;
+    ReplayOptions options;
+    options.file = file.string();
+    options.baud = baud;
+    options.languageFile = kGermanTexts.string();
+    std::ostringstream out, err;
+    Replay r;
+    r.exitCode = runReplay(options, out, err);
+    r.err = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+    return r;
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string bytes;
+    for (int i = 0; i < times; ++i) bytes += line;
+    return bytes;
+}
+
+std::string satsOf(const std::string& line) {
+    const std::size_t at = line.find("\"sats\":");
+    return at == std::string::npos ? "" : line.substr(at + 7, line.size() - at - 8);
+}
+
+const std::string* lineFor(const Replay& r, const std::string& sentence) {
+    for (const std::string& line : r.lines)
+        if (stringField(line, "sentence") == sentence) return &line;
+    return nullptr;
+}
+
+const std::string kGgaLine = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+
+}  // namespace
+
+TEST(ReplayStreams, SatellitesOfGsvSentences) {
+    struct Case {
+        const char* legend;
+        std::string bytes;
+        std::string sentence;
+        std::string sats;
+        std::string shown;
+    } cases[] = {
+        {"satellite numbers read as leading numbers",
+         "$GPGSV,1,1,02, 16,32,215,08,5x,11,110,21*1D\r\n" + kGgaLine + kGgaLine,
+         "$GPGSV,1,1,02, 16,32,215,08,5x,11,110,21*1D", "[[5,11,110,21],[16,32,215,8]]", "2"},
+        {"a signal field missing before the star is not tracked",
+         "$GPGSV,1,1,01,05,40,083,46*40\r\n$GPGSV,1,1,01,05,41,083*6F\r\n" + kGgaLine + kGgaLine,
+         "$GPGSV,1,1,01,05,41,083*6F", "[[5,41,83,0]]", "0"},
+    };
+    for (const auto& c : cases) {
+        const Replay r = replayBytes(c.bytes);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string* line = lineFor(r, c.sentence);
+        ASSERT_NE(line, nullptr) << c.legend;
+        EXPECT_EQ(satsOf(*line), c.sats) << c.legend;
+        EXPECT_EQ(stringField(*line, "SatsShown"), c.shown) << c.legend;
+    }
+}
+
+TEST(ReplayStreams, DeadReckoningIsNeverStoppedForWantOfAFix) {
+    // Over ten minutes of quality 6 (estimated): the receiver keeps delivering positions.
+    const Replay r = replayBytes(repeated("$GPGGA,123519,4807.038,N,01131.000,E,6,08,0.9,545.4,M,46.9,M,,*40\r\n", 4400));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_GT(r.lines.size(), 4000u);
+    for (const std::string& line : r.lines) ASSERT_EQ(line.find("messagebox"), std::string::npos) << line;
+    EXPECT_GT(numberField(r.lines.back(), "ms").value_or(0), 600000);
+}
+
+TEST(ReplayStreams, NoFixStopEndsTheRunWithoutANewSearch) {
+    // 185 sentences without a time: StaleCount passes 180 and the pass stops the acquisition.
+    const Replay r = replayBytes(repeated("$GPGGA,,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4A\r\n", 185));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_GE(r.lines.size(), 3u);
+    for (const std::string& line : r.lines) EXPECT_EQ(stringField(line, "sent").value_or(""), "") << line;
+    const std::string& box = r.lines[r.lines.size() - 2];
+    EXPECT_NE(box.find("\"messagebox\""), std::string::npos) << box;
+    const std::string& last = r.lines.back();
+    EXPECT_EQ(numberField(last, "pass"), 231);
+    EXPECT_EQ(numberField(last, "ms"), 23100) << "the time the pass ran at";
+    EXPECT_EQ(numberField(last, "StaleCount"), 0);
+    EXPECT_EQ(numberField(last, "Altitude"), 545.4);
+    EXPECT_EQ(numberField(r.lines[r.lines.size() - 3], "pass"), 229);
+}
+
+TEST(ReplayStreams, EndsAtThePassThatFramedNothingOnceAllHasArrived) {
+    std::string tail(470, '.');
+    for (const int at : {1, 12, 21}) tail[static_cast<std::size_t>(at - 1)] = '?';
+    const Replay r = replayBytes(std::string("?\x12\x34\x05\x40\x20\x20\xCD\x46?", 10) + tail, 1000000);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(numberField(r.lines[0], "pass"), 1);
+    EXPECT_EQ(stringField(r.lines[0], "sentence"), "");
+}
+
+TEST(ReplayStreams, ASentenceCutShortIsNotShownAsAPosition) {
+    const std::string cut = "$GPGGA,120002.00,48";
+    const std::string whole = "$GPGGA,120003.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*64\r\n";
+    const Replay r = replayBytes(repeated(cut + whole, 20));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    int positions = 0;
+    for (const std::string& line : r.lines) {
+        if (stringField(line, "LatText").value_or("").empty()) continue;
+        ++positions;
+        EXPECT_EQ(stringField(line, "LatHemisphere"), "N") << line;
+        EXPECT_EQ(stringField(line, "LonText"), "01131.000") << line;
+        EXPECT_EQ(stringField(line, "AltitudeUnit"), "M") << line;
+        EXPECT_EQ(stringField(line, "GeoidUnit"), "M") << line;
+    }
+    EXPECT_GT(positions, 10) << "the whole sentences are decoded";
+}

@@ -239,6 +239,8 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
 
     ReplayRun run({window, boxes, clock, events, port}, out);
     if (!options.languageFile.empty()) OpenLanguage(options.languageFile, run.texts, window, boxes);
+    // Acquisition runs, so item 0 offers Stop, as on the window: a Stop from the pass must stop.
+    window.setMenuCaption("Menu", 0, run.texts.menuCaption(2));
     ReceiverState& rs = run.rs;
     // The moment a link set-up on port 1 succeeded.
     rs.resetForProgramStart();
@@ -256,14 +258,16 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
 
     for (int pass = 1;; ++pass) {
         clock.advance(100);
+        // The time the pass ran at: what it does (a Stop waits 200 ms) may move the clock on.
+        const std::uint32_t passMs = clock.tickCount();
         const bool allArrived = port.allArrived();
         const PassReport report = run.AblaufTimer_Timer();
         if (run.ended) break;
         const std::string sent = port.takeSent();
         // Passes that only cut FM receiver records show the TMC side.
         if (!report.sentence.empty() || rs.TmcSeenThisPass)
-            printState(out, pass, clock.tickCount(), report.sentence, sent, rs, window);
-        else if (allArrived) break;
+            printState(out, pass, passMs, report.sentence, sent, rs, window);
+        if (allArrived && report.sentence.empty()) break;
         if (!rs.AcquisitionRunning) break;
     }
     return 0;
