@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
-#include "link/serial_port.h"
+#include "seams/serial_port.h"
 #include "settings/settings_table.h"
 #include "tmc/rds_decoder.h"
 #include "tmc/station_scanner.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 #include "i18n/ini_file.h"
 #include "i18n/text_helpers.h"
 

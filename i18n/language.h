@@ -3,7 +3,7 @@
 // the LanguageTable, from which the rest of the program takes its texts by row.
 #include <string>
 
-#include "app/seams/window.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 
 namespace skyvane {

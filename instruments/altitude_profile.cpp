@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "i18n/text_helpers.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/seams/window.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "instruments/drawing_surface.h"
 #include "nmea/receiver_state.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/seams/clock.h"
+#include "seams/clock.h"
 #include "instruments/drawing_surface.h"
 #include "nmea/receiver_state.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "nmea/great_circle.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

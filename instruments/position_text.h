@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/seams/window.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 
 namespace skyvane {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

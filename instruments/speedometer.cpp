@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/seams/clock.h"
-#include "app/seams/control_properties.h"
+#include "seams/clock.h"
+#include "seams/control_properties.h"
 #include "layout/proportion_table.h"
 
 namespace skyvane {

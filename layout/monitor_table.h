@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/seams/screens.h"
+#include "seams/screens.h"
 
 namespace skyvane {
 

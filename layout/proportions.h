@@ -1,7 +1,7 @@
 #pragma once
 // The proportions of every label and instrument box to the window's present inner size, taken
 // into the `ProportionTable` at start-up (the first part of `INILaden`).
-#include "app/seams/control_properties.h"
+#include "seams/control_properties.h"
 #include "layout/proportion_table.h"
 
 namespace skyvane {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "link/port_table.h"
-#include "link/serial_port.h"
+#include "seams/serial_port.h"
 
 namespace skyvane {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "link/posix_serial_port.h"
-#include "link/serial_port.h"
+#include "seams/serial_port.h"
 
 namespace skyvane {
 

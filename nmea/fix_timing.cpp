@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "i18n/text_helpers.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -2,8 +2,8 @@
 // How long the receiver has been waiting for a fix and how long the fix took: the cycle
 // clock, the fix state in `GPS_Status`, the time-to-fix label `GPS_FIX`, and the flag for a
 // wait that lasts too long.
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "nmea/receiver_state.h"
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "nmea/decoders.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

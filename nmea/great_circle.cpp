@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

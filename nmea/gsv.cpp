@@ -7,7 +7,7 @@
 // An SNR field wider than two characters, or no comma after it, marks the last entry.
 // Numbers are read with LeadingNumber (" 16" and "5x" are satellites 16 and 5).
 #include "nmea/decoders.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -2,7 +2,7 @@
 
 #include "nmea/great_circle.h"
 #include "nmea/status_labels.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The odometer: after a GGA or RMC sentence, the distance from the previous position is added
 // while driving with a fix, unless it is implausible.
-#include "app/seams/window.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "nmea/receiver_state.h"
 

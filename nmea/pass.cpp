@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "nmea/decoders.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
-#include "link/serial_port.h"
+#include "seams/serial_port.h"
 #include "nmea/receiver_state.h"
 
 namespace skyvane {

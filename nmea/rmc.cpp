@@ -5,7 +5,7 @@
 //         7      C C1+3..C-1  C1+3..C-1   C1+3..C-1: knots (status and hemispheres skipped)
 //   time: comma from 8; course: C1+1..C-1 after the knots. Date and variation are not read.
 #include "nmea/decoders.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

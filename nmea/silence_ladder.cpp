@@ -4,7 +4,7 @@
 
 #include "i18n/text_helpers.h"
 #include "nmea/fix_timing.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

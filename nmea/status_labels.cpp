@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 #include "i18n/text_helpers.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -3,7 +3,7 @@
 // block of satellites, buffer, reception, altitude and DGPS, and the two speed labels.
 #include <cstdint>
 
-#include "app/seams/window.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "nmea/receiver_state.h"
 

@@ -5,7 +5,7 @@
 //         C1    C C     C C1    C  N+2..C-1: km/h (after the first "N", comma from N+3)
 //   course: from C1+1 through C; knots: C1+1..C-1 with C = comma from C1+2.
 #include "nmea/decoders.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

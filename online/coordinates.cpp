@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

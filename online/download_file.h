@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/seams/download.h"
+#include "seams/download.h"
 
 namespace skyvane {
 

@@ -5,7 +5,7 @@
 #include "i18n/ini_file.h"
 #include "i18n/language.h"
 #include "i18n/text_helpers.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "online/download_file.h"
 
 namespace skyvane {

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/seams/clock.h"
-#include "app/seams/download.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/download.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 
 namespace skyvane {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 #include "i18n/text_helpers.h"
 #include "online/coordinates.h"
 

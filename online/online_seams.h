@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/seams/download.h"
-#include "app/seams/shell.h"
+#include "seams/download.h"
+#include "seams/shell.h"
 
 namespace skyvane {
 

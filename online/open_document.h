@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/seams/shell.h"
+#include "seams/shell.h"
 
 namespace skyvane {
 

@@ -8,7 +8,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

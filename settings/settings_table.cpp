@@ -1,6 +1,6 @@
 #include "settings/settings_table.h"
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "layout/proportions.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "settings/registry.h"
 
 namespace skyvane {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/seams/clock.h"
-#include "app/seams/control_properties.h"
+#include "seams/clock.h"
+#include "seams/control_properties.h"
 #include "layout/monitor_table.h"
 #include "settings/settings_table.h"
 

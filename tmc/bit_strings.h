@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/seams/window.h"
+#include "seams/window.h"
 
 namespace skyvane {
 

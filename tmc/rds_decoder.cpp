@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "i18n/text_helpers.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "tmc/bit_strings.h"
 
 namespace skyvane {

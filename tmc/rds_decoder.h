@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "tmc/tmc_state.h"
 

@@ -1,7 +1,7 @@
 #include "tmc/station_scanner.h"
 
 #include "i18n/text_helpers.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "link/serial_port.h"
+#include "seams/serial_port.h"
 #include "tmc/rds_decoder.h"
 
 namespace skyvane {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
-#include "link/serial_port.h"
+#include "seams/clock.h"
+#include "seams/window.h"
+#include "seams/serial_port.h"
 #include "nmea/receiver_state.h"
 
 namespace skyvane {

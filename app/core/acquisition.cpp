@@ -12,7 +12,7 @@
 #include "nmea/odometer.h"
 #include "nmea/silence_ladder.h"
 #include "nmea/status_labels.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "online/addresses.h"
 #include "online/info_menu.h"
 #include "online/internet_update.h"

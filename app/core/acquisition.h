@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/seams/clock.h"
-#include "app/seams/control_properties.h"
-#include "app/seams/dialogs.h"
-#include "app/seams/mouse.h"
-#include "app/seams/screens.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/control_properties.h"
+#include "seams/dialogs.h"
+#include "seams/mouse.h"
+#include "seams/screens.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/drawing_surface.h"
@@ -21,7 +21,7 @@
 #include "layout/monitor_table.h"
 #include "layout/proportion_table.h"
 #include "link/com_port_auto.h"
-#include "link/serial_port.h"
+#include "seams/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
 #include "online/online_seams.h"

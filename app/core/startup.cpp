@@ -10,7 +10,7 @@
 #include "app/core/program_folder.h"
 #include "i18n/language.h"
 #include "layout/proportions.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "settings/registry.h"
 
 namespace skyvane {

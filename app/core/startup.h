@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/seams/screens.h"
+#include "seams/screens.h"
 #include "settings/stored_settings.h"
 #include "settings/time_zone.h"
 

@@ -1,6 +1,6 @@
 #include "app/qt/display_text.h"
 
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 

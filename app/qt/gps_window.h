@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/seams/control_properties.h"
-#include "app/seams/window.h"
+#include "seams/control_properties.h"
+#include "seams/window.h"
 
 class QAction;
 class QMenu;

@@ -10,7 +10,7 @@
 #include "app/qt/gps_window.h"
 #include "app/qt/label.h"
 #include "app/qt/picture_box.h"
-#include "app/qt/twips.h"
+#include "base/twips.h"
 #include "app/qt/window_surface.h"
 
 namespace skyvane {

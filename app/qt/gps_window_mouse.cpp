@@ -7,9 +7,9 @@
 #include "app/qt/gps_window.h"
 #include "app/qt/key_codes.h"
 #include "app/qt/mouse_pointer.h"
-#include "app/qt/twips.h"
+#include "base/twips.h"
 #include "app/qt/window_surface.h"
-#include "app/seams/mouse.h"
+#include "seams/mouse.h"
 
 namespace skyvane {
 namespace {

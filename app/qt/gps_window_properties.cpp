@@ -9,9 +9,9 @@
 #include "app/qt/label.h"
 #include "app/qt/mouse_pointer.h"
 #include "app/qt/picture_box.h"
-#include "app/qt/twips.h"
+#include "base/twips.h"
 #include "app/qt/window_surface.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/qt/display_text.h"
-#include "app/qt/twips.h"
+#include "base/twips.h"
 
 namespace skyvane {
 namespace {

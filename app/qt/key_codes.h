@@ -3,7 +3,7 @@
 // (1 Shift, 2 Ctrl, 4 Alt).
 #include <Qt>
 
-#include "app/seams/mouse.h"  // the shift state's masks, shared with the mouse
+#include "seams/mouse.h"  // the shift state's masks, shared with the mouse
 
 namespace skyvane {
 

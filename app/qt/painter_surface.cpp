@@ -9,7 +9,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/gps_window.h"
 #include "app/qt/picture_box.h"
-#include "app/qt/twips.h"
+#include "base/twips.h"
 
 namespace skyvane {
 

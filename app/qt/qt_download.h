@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "app/seams/download.h"
+#include "seams/download.h"
 
 namespace skyvane {
 

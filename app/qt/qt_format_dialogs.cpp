@@ -6,7 +6,7 @@
 #include "app/qt/colours.h"
 #include "app/qt/display_text.h"
 #include "app/qt/font_points.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 

@@ -2,7 +2,7 @@
 // The format menu's font and colour dialogs: Qt's own, modal over the window.
 #include <QFont>
 
-#include "app/seams/dialogs.h"
+#include "seams/dialogs.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The screens as Qt knows them, in logical pixels (15 twips each).
-#include "app/seams/screens.h"
+#include "seams/screens.h"
 
 namespace skyvane {
 

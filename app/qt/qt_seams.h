@@ -1,7 +1,7 @@
 #pragma once
 // The Qt side of the event and message-box seams.
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 // The desktop's "Open" on Linux: documents and addresses through QDesktopServices (xdg-open
 // behind it), a program with its switches started directly with an argument list. Never
 // through a command shell, so nothing in a text can change what runs.
-#include "app/seams/shell.h"
+#include "seams/shell.h"
 
 namespace skyvane {
 

@@ -10,10 +10,10 @@
 #include "app/core/startup.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/shortcuts.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 #include "i18n/language.h"
 #include "i18n/shipped_languages.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "online/addresses.h"
 #include "winproc/main_window_proc.h"
 

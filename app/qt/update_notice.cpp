@@ -5,7 +5,7 @@
 
 #include "app/qt/display_text.h"
 #include "app/qt/gps_window.h"
-#include "app/qt/twips.h"
+#include "base/twips.h"
 
 namespace skyvane {
 

@@ -2,7 +2,7 @@
 // A small texts table for the label tests, so that they do not follow the shipped wording.
 // Each text says which row it stands for.
 #include "i18n/language_table.h"
-#include "nmea/values.h"
+#include "base/values.h"
 
 namespace skyvane::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "link/scripted_serial_port.h"
 #include "nmea/pass.h"

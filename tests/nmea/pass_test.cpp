@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "nmea/values.h"
+#include "base/values.h"
 #include "pass_fixture.h"
 
 using namespace skyvane;

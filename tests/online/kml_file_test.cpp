@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "nmea/values.h"
+#include "base/values.h"
 #include "online/kml_file.h"
 #include "online_fixture.h"
 

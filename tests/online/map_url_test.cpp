@@ -1,7 +1,7 @@
 // The coordinate texts and the map address, under both decimal separators of the locale.
 #include <gtest/gtest.h>
 
-#include "nmea/values.h"
+#include "base/values.h"
 #include "online/coordinates.h"
 #include "online/map_url.h"
 

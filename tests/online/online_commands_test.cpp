@@ -6,7 +6,7 @@
 
 #include "app/core/acquisition.h"
 #include "link/scripted_serial_port.h"
-#include "nmea/values.h"
+#include "base/values.h"
 #include "online/info_menu.h"
 #include "online/kml_file.h"
 #include "online_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/seams/download.h"
+#include "seams/download.h"
 #include "settings/registry.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/qt/colours.h"
 #include "app/qt/qt_format_dialogs.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 namespace {

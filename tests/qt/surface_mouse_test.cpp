@@ -17,7 +17,7 @@
 #include "app/qt/gps_window.h"
 #include "app/qt/label.h"
 #include "app/qt/picture_box.h"
-#include "app/seams/mouse.h"
+#include "seams/mouse.h"
 
 namespace skyvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/qt/gps_window.h"
 #include "app/qt/label.h"
 #include "app/qt/picture_box.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 namespace {

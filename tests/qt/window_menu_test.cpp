@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/qt/gps_window.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 
 namespace skyvane {
 namespace {

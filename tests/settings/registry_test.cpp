@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nmea/values.h"
+#include "base/values.h"
 #include "store_files.h"
 
 namespace skyvane {

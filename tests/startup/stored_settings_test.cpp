@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/values.h"
+#include "base/values.h"
 #include "settings/registry.h"
 #include "temp_home.h"
 

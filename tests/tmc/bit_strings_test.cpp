@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/seams/window.h"
+#include "seams/window.h"
 #include "tmc/bit_strings.h"
 
 using namespace skyvane;

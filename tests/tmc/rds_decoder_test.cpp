@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/values.h"
+#include "base/values.h"
 #include "tmc_fixture.h"
 
 using namespace skyvane;

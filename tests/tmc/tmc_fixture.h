@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/seams/clock.h"
-#include "app/seams/window.h"
+#include "seams/clock.h"
+#include "seams/window.h"
 #include "i18n/language_table.h"
 #include "settings/settings_table.h"
 #include "tmc/rds_decoder.h"

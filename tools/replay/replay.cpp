@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/core/acquisition.h"
-#include "i18n/cp1252.h"
+#include "base/cp1252.h"
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
 

@@ -1,4 +1,4 @@
-#include "app/seams/clock.h"
+#include "seams/clock.h"
 
 #include <chrono>
 #include <cmath>

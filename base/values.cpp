@@ -1,4 +1,4 @@
-#include "nmea/values.h"
+#include "base/values.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/seams/control_properties.h"
+#include "seams/control_properties.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/seams/window.h"
+#include "seams/window.h"
 
 namespace skyvane {
 

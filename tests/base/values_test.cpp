@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "nmea/values.h"
+#include "base/values.h"
 
 using namespace skyvane;
 
