@@ -17,7 +17,7 @@ constexpr Colour kSeaLevelColour = rgb(0, 0, 255);
 constexpr Colour kCursorColour = rgb(0, 255, 255);
 constexpr Colour kSpeedColour = rgb(255, 0, 0);
 constexpr Colour kSpeedBaseColour = rgb(255, 255, 255);
-constexpr double kTwipsPerPixel = 15;
+constexpr double kTwipsPerPixel = TwipsPerPixel;
 // The drawing's base line lies this far above the bottom edge.
 constexpr double kBaseInset = 25;
 enum TextRow { AltitudeValues = 10, NoAltitudeYet = 11 };

@@ -66,11 +66,12 @@ void GeschwindigkeitsprofilDarstellen(ProfileState& state, const ProfileEnv& env
 
 // --- The steps, apart from the drawing --------------------------------------------------
 
-// Steps 1 and 2 of an altitude sample: the running mean; returns its integer part.
+// The running mean of an altitude sample; returns its integer part.
 float recordAltitudeMean(ProfileState& state, float altitude, double widthTwips);
 
-// Steps 3 to 7 of a sample on one sweep. advance: the cursor moves (and position 0 is seeded
-// when it starts from 0); otherwise the value lands on the cursor where it stands.
+// A sample on one sweep: the value scaled into the history at the cursor. advance: the cursor
+// moves (and position 0 is seeded when it starts from 0); otherwise the value lands on the
+// cursor where it stands.
 void recordSweepSample(std::vector<std::int16_t>& history, std::int16_t& cursor, std::int16_t& length,
                        float value, float speed, double widthTwips, bool advance);
 

@@ -12,18 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/colour.h"
+#include "base/twips.h"
+
 namespace skyvane {
-
-// red + 256 * green + 65536 * blue.
-using Colour = std::uint32_t;
-
-inline constexpr Colour rgb(int red, int green, int blue) {
-    return static_cast<Colour>(red & 0xFF) | (static_cast<Colour>(green & 0xFF) << 8) |
-           (static_cast<Colour>(blue & 0xFF) << 16);
-}
-inline constexpr int redOf(Colour c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int greenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // FillStyle: 0 solid, 1 transparent (hollow).
 enum class FillStyle : int { Solid = 0, Transparent = 1 };
@@ -38,7 +30,7 @@ inline bool drawableCoordinate(double v) {
     return std::isfinite(v) && std::fabs(v) <= kMaxSurfaceCoordinate;
 }
 
-inline constexpr double kMaxFontPoints = 2048;
+inline constexpr double kMaxFontPoints = MaxFontPoints;
 
 // A point in the box's own coordinates (twips unless the scale mode says pixels).
 struct SurfacePoint {

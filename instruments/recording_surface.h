@@ -93,7 +93,7 @@ public:
     void setScaleMode(SurfaceScale mode) override { scale_ = mode; }
 
 private:
-    double toScale(double twips) const { return scale_ == SurfaceScale::Pixels ? twips / 15.0 : twips; }
+    double toScale(double twips) const { return scale_ == SurfaceScale::Pixels ? twips / TwipsPerPixel : twips; }
     SurfaceOp op(SurfaceOp::Kind kind) const;
     bool accept(std::initializer_list<double> values);
 

@@ -13,11 +13,12 @@
 #include <array>
 #include <cstdint>
 
+#include "base/twips.h"
 #include "seams/screens.h"
 
 namespace skyvane {
 
-inline constexpr int MonitorTwipsPerPixel = 15;
+inline constexpr int MonitorTwipsPerPixel = TwipsPerPixel;
 
 struct MonitorArea {
     std::int32_t Left = 0;

@@ -65,7 +65,8 @@ class PortSearch {
 public:
     explicit PortSearch(LinkEnv& env) : env_(env) {}
 
-    // Steps 1 to 3. True when the quick path reopened the port found earlier in this run.
+    // Reads the virtual port, clears the flags of the last search and tries the port found
+    // earlier in this run. True when that port was reopened.
     bool prepare();
     void fullSearch();
 

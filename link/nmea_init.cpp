@@ -10,8 +10,8 @@ constexpr std::string_view kLog = "GPS_Daten";
 constexpr int kDriverPortUnreadable = 27;  // Messages
 constexpr int kHighestOpenablePort = 50;
 
-// Steps 6 to 11: the search and the opening. Returns early on a failure; `LinkPhase` then
-// keeps the phase the failure happened in.
+// The port search, the opening of the port it found and the set-up of the receivers on it.
+// Returns early on a failure; `LinkPhase` then keeps the phase the failure happened in.
 void openLink(NmeaInitEnv& env) {
     LinkEnv& link = env.link;
     ReceiverState& rs = link.rs;

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "base/text.h"
+
 namespace skyvane {
 
 namespace {
@@ -54,12 +56,6 @@ std::optional<long> baudOf(speed_t speed) {
     return std::nullopt;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // Lets a failure path record its message and give "no value" in one statement.
 std::nullopt_t none(bool) { return std::nullopt; }

@@ -4,6 +4,7 @@
 
 #include "nmea/decoders.h"
 #include "base/values.h"
+#include "base/text.h"
 
 namespace skyvane {
 
@@ -56,13 +57,6 @@ void cutTmcRecords(PassEnv& env) {
         rs.TmcSeenThisPass = true;
         if (rx.size() < 2500) env.hooks.TMC_Auswerten(record);
     }
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // A sentence's own checksum is wrong. Only its first line counts: the framing runs to the next

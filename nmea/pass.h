@@ -20,7 +20,7 @@ enum class SilenceOutcome {
     PassEnds,        // a link failure ended the pass
 };
 
-// What a pass calls outside the decoding subsystem: the acquisition commands, and the Parts
+// What a pass calls outside the decoding subsystem: the acquisition commands, and the pieces
 // of the program that follow the decoders. Unset calls do nothing.
 class PassHooks {
 public:

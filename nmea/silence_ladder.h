@@ -6,7 +6,7 @@
 
 namespace skyvane {
 
-// Step 7 of the pass, run when more than 5000 ms have passed since `PrevSentenceAt`. One rung
+// The pass's silence check, run when more than 5000 ms have passed since `PrevSentenceAt`. One rung
 // per silent tick: below 3 the buffer is emptied, at 7 the displays are reset and the
 // speedometer drawn with needle 0, at 8 the port is closed, at 13 it is reopened, at 20 the
 // acquisition gives up with message 104. A long silence (the 5000 ms interval left by a

@@ -5,14 +5,15 @@
 
 #include "seams/window.h"
 #include "i18n/language_table.h"
+#include "base/colour.h"
 #include "nmea/receiver_state.h"
 
 namespace skyvane {
 
-// Colours of the reception rating, as red + 256 * green + 65536 * blue.
-inline constexpr std::uint32_t ReceptionRed = 255;
-inline constexpr std::uint32_t ReceptionGreen = 255 * 256;
-inline constexpr std::uint32_t ReceptionYellow = 255 + 255 * 256;
+// Colours of the reception rating.
+inline constexpr Colour ReceptionRed = rgb(255, 0, 0);
+inline constexpr Colour ReceptionGreen = rgb(0, 255, 0);
+inline constexpr Colour ReceptionYellow = rgb(255, 255, 0);
 
 // `Uhrzeit` shows `ClockText`.
 void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTable& texts);

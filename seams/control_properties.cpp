@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/twips.h"
+
 namespace skyvane {
 
 namespace {
 
 // The largest extent a window system can give a widget (2^24 - 1 pixels), in twips.
-constexpr double MaxTwips = 16777215.0 * 15;
-constexpr double MaxFontPoints = 2048;
+constexpr double MaxTwips = 16777215.0 * TwipsPerPixel;
 
 const char* numberName(NumberProperty property) {
     switch (property) {

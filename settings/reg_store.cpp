@@ -12,57 +12,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/cp1252.h"
+#include "base/text.h"
+
 namespace skyvane {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Unicode code points of the Windows-1252 bytes 0x80..0x9F; 0 where the code page has none.
-constexpr std::array<char16_t, 32> HighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-bool undefinedByte(unsigned char b) { return b >= 0x80 && b <= 0x9F && HighControls[b - 0x80] == 0; }
-
 // A byte the file cannot show as a character of its own.
-bool needsEscape(unsigned char b) { return b < 0x20 || b == 0x7F || undefinedByte(b); }
-
-char upperByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-        case 0x9A: return static_cast<char>(0x8A);  // š
-        case 0x9C: return static_cast<char>(0x8C);  // œ
-        case 0x9E: return static_cast<char>(0x8E);  // ž
-        case 0xFF: return static_cast<char>(0x9F);  // ÿ
-        default: return c;
-    }
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+bool needsEscape(unsigned char b) { return b < 0x20 || b == 0x7F || cp1252Undefined(b); }
 
 // One byte of program text as the file shows it, outside of any escaping.
-void appendCharacter(std::string& out, unsigned char b) {
-    if (b < 0x80) out += static_cast<char>(b);
-    else if (b < 0xA0) appendUtf8(out, HighControls[b - 0x80]);
-    else appendUtf8(out, b);
-}
+void appendCharacter(std::string& out, unsigned char b) { appendUtf8(out, cp1252CodePoint(b)); }
 
 void appendQuoted(std::string& out, std::string_view bytes) {
     static constexpr char Hex[] = "0123456789ABCDEF";
@@ -83,73 +46,9 @@ void appendQuoted(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
-// The Windows-1252 byte for a code point; '?' when the code page has none, as the system's
-// own conversion to the ANSI code page does.
-char byteFor(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    // C1 code points stand for the undefined bytes, as the system maps them.
-    if (cp >= 0x80 && cp <= 0x9F && undefinedByte(static_cast<unsigned char>(cp))) {
-        return static_cast<char>(cp);
-    }
-    for (std::size_t i = 0; i < HighControls.size(); ++i) {
-        if (HighControls[i] != 0 && HighControls[i] == cp) return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
-
-// Reads one character of file text at i and returns its program byte. A byte that does not
-// start valid UTF-8 stands for itself, so a file saved by a Windows-1252 editor still reads.
-char takeCharacter(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    if (lead < 0x80) {
-        ++i;
-        return static_cast<char>(lead);
-    }
-    int length = 0;
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, cp = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, cp = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, cp = lead & 0x07;
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= s.size();
-    for (int k = 1; valid && k < length; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        valid = (next & 0xC0) == 0x80;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (valid) {
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        valid = !(length == 3 && cp < 0x800) && !(length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
-                !(cp >= 0xD800 && cp <= 0xDFFF);
-    }
-    if (!valid) {
-        ++i;
-        return static_cast<char>(lead);
-    }
-    i += static_cast<std::size_t>(length);
-    return byteFor(cp);
-}
-
-std::string decodeText(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) out += takeCharacter(s, i);
-    return out;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+// File text as program bytes. A byte that does not start valid UTF-8 stands for itself, so a
+// file saved by a Windows-1252 editor still reads.
+std::string decodeText(std::string_view s) { return utf8ToCp1252(s, MalformedUtf8::ByteItself); }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && foldCase(s.substr(0, prefix.size())) == foldCase(prefix);
@@ -168,7 +67,7 @@ std::optional<std::string> takeQuoted(std::string_view s, std::size_t& i) {
             return out;
         }
         if (c != '\\') {
-            out += takeCharacter(s, i);
+            out += takeUtf8AsCp1252(s, i, MalformedUtf8::ByteItself);
             continue;
         }
         if (i + 1 >= s.size()) return std::nullopt;
@@ -176,8 +75,8 @@ std::optional<std::string> takeQuoted(std::string_view s, std::size_t& i) {
         if (e == '\\' || e == '"') {
             out += e;
             i += 2;
-        } else if (e == 'x' && i + 3 < s.size() && hexDigit(s[i + 2]) >= 0 && hexDigit(s[i + 3]) >= 0) {
-            out += static_cast<char>(hexDigit(s[i + 2]) * 16 + hexDigit(s[i + 3]));
+        } else if (e == 'x' && i + 3 < s.size() && hexDigitValue(s[i + 2]) >= 0 && hexDigitValue(s[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigitValue(s[i + 2]) * 16 + hexDigitValue(s[i + 3]));
             i += 4;
         } else {
             return std::nullopt;
@@ -190,7 +89,7 @@ std::optional<std::uint32_t> parseHex(std::string_view digits) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     std::uint32_t n = 0;
     for (const char c : digits) {
-        const int d = hexDigit(c);
+        const int d = hexDigitValue(c);
         if (d < 0) return std::nullopt;
         n = n * 16 + static_cast<std::uint32_t>(d);
     }
@@ -306,11 +205,7 @@ constexpr std::size_t MaxFileBytes = 16u << 20;
 
 }  // namespace
 
-std::string foldCase(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = upperByte(c);
-    return out;
-}
+std::string foldCase(std::string_view name) { return toUpperCp1252(name); }
 
 bool RegTree::validPath(std::string_view keyPath) {
     if (keyPath.empty()) return true;
@@ -478,7 +373,7 @@ RegTree::ParseResult RegTree::parse(std::string_view text, std::string_view root
         } else {
             name = takeQuoted(line, i);
         }
-        while (i < line.size() && blank(line[i])) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         if (!inKey || !name || i >= line.size() || line[i] != '=') {
             ++result.damagedLines;
             continue;

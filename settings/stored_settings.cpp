@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "layout/proportions.h"
+#include "base/text.h"
 #include "base/values.h"
+#include "layout/proportions.h"
 #include "settings/registry.h"
 
 namespace skyvane {
@@ -117,11 +118,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 std::optional<bool> flagFrom(std::string_view text) {
     const std::string_view t = trimmed(text);

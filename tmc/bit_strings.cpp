@@ -1,5 +1,7 @@
 #include "tmc/bit_strings.h"
 
+#include "base/text.h"
+
 namespace skyvane {
 
 namespace {
@@ -7,12 +9,6 @@ namespace {
 // Boxes without a title of their own carry the program's name.
 constexpr const char* kProgramTitle = "Skyvane";
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 }  // namespace
 

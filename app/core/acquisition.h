@@ -214,7 +214,7 @@ protected:
     // The link set-up: the port search and the opening of `Comm1`.
     virtual void NMEA_INIT();
 
-    // Parts that other subsystems fill in; by default they do nothing.
+    // Pieces that other subsystems fill in; by default they do nothing.
     virtual void resetProfileMinimum();
     virtual void EndeSpeichern();
     virtual void OrdneControls() {}

@@ -16,12 +16,11 @@ QColor colourFromValue(std::uint32_t value) {
         default: return QColor(0, 0, 0);
         }
     }
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
+    return QColor(redOf(value), greenOf(value), blueOf(value));
 }
 
 std::uint32_t colourValue(const QColor& colour) {
-    return rgbValue(colour.red(), colour.green(), colour.blue());
+    return rgb(colour.red(), colour.green(), colour.blue());
 }
 
 }  // namespace skyvane

@@ -113,3 +113,38 @@ TEST(Cp1252, LowerCase) {
 
 }  // namespace
 }  // namespace skyvane
+
+namespace skyvane {
+namespace {
+
+TEST(Cp1252, MalformedUtf8EitherQuestionOrTheByteItself) {
+    struct Case {
+        const char* legend;
+        std::string utf8;
+        std::string question, byteItself;
+    } cases[] = {
+        {"a Windows-1252 byte in UTF-8 text", "M\xFC" "nchen", "M?nchen", "M\xFC" "nchen"},
+        {"a cut-off sequence before ASCII", "a\xC3z", "a?z", "a\xC3z"},
+        {"an overlong slash", "\xC0\xAF", "??", "\xC0\xAF"},
+        {"valid text is the same either way", "\xC3\xBC\xE2\x82\xAC", "\xFC\x80", "\xFC\x80"},
+        {"a character the code page lacks", "\xE2\x86\x92", "?", "?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8ToCp1252(c.utf8), c.question) << c.legend;
+        EXPECT_EQ(utf8ToCp1252(c.utf8, MalformedUtf8::ByteItself), c.byteItself) << c.legend;
+    }
+}
+
+TEST(Cp1252, UpperAndLowerCaseMirrorEachOther) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const char upper = upperCp1252(c);
+        if (upper != c) {
+            EXPECT_EQ(lowerCp1252(upper), c) << "byte " << b;
+        }
+    }
+    EXPECT_EQ(toUpperCp1252("stra\xDF" "e \xFF\x9A"), "STRA\xDF" "E \x9F\x8A");
+}
+
+}  // namespace
+}  // namespace skyvane

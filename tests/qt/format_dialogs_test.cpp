@@ -63,15 +63,15 @@ TEST(QtFormatDialogs, ColourDialogStartsAtThePresetAndGivesTheChoice) {
         std::optional<std::uint32_t> expected;
     };
     const Case cases[] = {
-        {"accepted as it was", rgbValue(10, 20, 30), QColor(10, 20, 30),
-         [](QColorDialog* d) { d->accept(); }, rgbValue(10, 20, 30)},
-        {"another colour picked", rgbValue(10, 20, 30), QColor(10, 20, 30),
+        {"accepted as it was", rgb(10, 20, 30), QColor(10, 20, 30),
+         [](QColorDialog* d) { d->accept(); }, rgb(10, 20, 30)},
+        {"another colour picked", rgb(10, 20, 30), QColor(10, 20, 30),
          [](QColorDialog* d) {
              d->setCurrentColor(QColor(255, 128, 0));
              d->accept();
          },
-         rgbValue(255, 128, 0)},
-        {"cancelled", rgbValue(10, 20, 30), QColor(10, 20, 30),
+         rgb(255, 128, 0)},
+        {"cancelled", rgb(10, 20, 30), QColor(10, 20, 30),
          [](QColorDialog* d) { d->reject(); }, std::nullopt},
         {"system colour shown as what it stands for", SystemButtonFace, buttonFace,
          [](QColorDialog* d) { d->accept(); }, colourValue(buttonFace)},

@@ -35,7 +35,7 @@ TEST(KeyCodes, QtKeysMapToVirtualKeyCodes) {
 }
 
 TEST(Colours, ValueIsRedPlus256GreenPlus65536Blue) {
-    EXPECT_EQ(rgbValue(255, 255, 128), 8454143u);
+    EXPECT_EQ(rgb(255, 255, 128), 8454143u);
     EXPECT_EQ(colourFromValue(8454143u), QColor(255, 255, 128));
     EXPECT_EQ(colourValue(QColor(1, 2, 3)), 1u + 2u * 256u + 3u * 65536u);
     EXPECT_EQ(colourFromValue(SystemWindowBackground), QApplication::palette().color(QPalette::Base));
