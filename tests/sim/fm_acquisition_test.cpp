@@ -94,8 +94,6 @@ TEST(FmReceiverWithTheProgram, ScannerFindsTmcStepsThroughTheBandAndStopsTheRece
     ASSERT_TRUE(p.sim.started());
 
     p.acq.Menu_Click(0);
-    if (p.window.linesStartingWith("Port1").empty() && !p.comm1.portOpen())
-        GTEST_SKIP() << "Acquisition's link set-up (NMEA_INIT) searches no port yet";
     ASSERT_TRUE(p.comm1.portOpen()) << p.window.history;
     const auto lines = p.window.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Port1...scan..GPS?..OK!"), lines.end()) << p.window.history;
