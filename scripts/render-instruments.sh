@@ -16,5 +16,5 @@ if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target render_instruments -j "$(nproc)"
-QT_QPA_PLATFORM=offscreen "$build/tests/instruments_qt/render_instruments" "$out"
+QT_QPA_PLATFORM=offscreen "$build/tests/app/qt/render_instruments" "$out"
 echo "wrote $(cd "$out" && pwd)/*.png"

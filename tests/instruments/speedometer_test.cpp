@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "instruments/recording_surface.h"
-#include "instruments/surface_geometry.h"
+#include "support/surface_geometry.h"
 
 using namespace skyvane;
 using skyvane::test::angleBetween;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::LinkFixture;

@@ -14,8 +14,8 @@
 
 #include "link/nmea_init.h"
 #include "link/posix_serial_port.h"
-#include "link_fixture.h"
-#include "pty_pair.h"
+#include "support/link_fixture.h"
+#include "support/pty_pair.h"
 
 using namespace skyvane;
 using skyvane::test::LoggingWindow;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::LinkFixture;

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "link/posix_serial_port.h"
-#include "pty_pair.h"
+#include "support/pty_pair.h"
 
 using namespace skyvane;
 using skyvane::testing::DeliveryLimit;

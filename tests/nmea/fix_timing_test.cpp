@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "nmea/label_texts.h"
+#include "support/label_texts.h"
 
 using namespace skyvane;
 using skyvane::test::LabelTexts;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nmea/great_circle.h"
-#include "nmea/label_texts.h"
+#include "support/label_texts.h"
 
 using namespace skyvane;
 using skyvane::test::LabelTexts;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pass_fixture.h"
+#include "support/pass_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::PassFixture;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/values.h"
-#include "pass_fixture.h"
+#include "support/pass_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::PassFixture;

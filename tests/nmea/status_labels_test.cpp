@@ -10,7 +10,7 @@
 #include "app/core/acquisition.h"
 #include "link/scripted_serial_port.h"
 #include "nmea/fix_timing.h"
-#include "nmea/label_texts.h"
+#include "support/label_texts.h"
 #include "tools/replay/replay.h"
 
 using namespace skyvane;

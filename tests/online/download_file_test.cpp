@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "online/download_file.h"
-#include "online_fixture.h"
+#include "support/online_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::readFile;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "online/open_document.h"
-#include "online_fixture.h"
+#include "support/online_fixture.h"
 
 using namespace skyvane;
 

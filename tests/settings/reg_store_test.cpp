@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store_files.h"
+#include "support/store_files.h"
 
 namespace skyvane {
 namespace {

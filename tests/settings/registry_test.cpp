@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/values.h"
-#include "store_files.h"
+#include "support/store_files.h"
 
 namespace skyvane {
 namespace {

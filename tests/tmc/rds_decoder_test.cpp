@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/values.h"
-#include "tmc_fixture.h"
+#include "support/tmc_fixture.h"
 
 using namespace skyvane;
 using namespace skyvane::test;

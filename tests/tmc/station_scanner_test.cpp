@@ -6,7 +6,7 @@
 
 #include "link/scripted_serial_port.h"
 #include "tmc/station_scanner.h"
-#include "tmc_fixture.h"
+#include "support/tmc_fixture.h"
 
 using namespace skyvane;
 using namespace skyvane::test;

@@ -1,5 +1,5 @@
 // The silence ladder through the real decoding pass and the real conductor, in virtual time.
-#include "ladder_fixture.h"
+#include "support/ladder_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::LadderTest;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/sentences.h"
+#include "support/sentences.h"
 
 namespace skyvane::testing {
 

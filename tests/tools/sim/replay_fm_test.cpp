@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_process.h"
+#include "support/sim_process.h"
 #include "tools/replay/replay.h"
 #include "tools/sim/device.h"
 #include "tools/sim/drive.h"

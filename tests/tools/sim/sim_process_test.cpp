@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "sim/sentences.h"
-#include "sim/sim_process.h"
+#include "support/sentences.h"
+#include "support/sim_process.h"
 
 using namespace std::chrono_literals;
 using namespace skyvane::testing;

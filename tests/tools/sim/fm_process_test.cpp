@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/line_pieces.h"
-#include "sim/sim_process.h"
+#include "support/line_pieces.h"
+#include "support/sim_process.h"
 
 using namespace skyvane::testing;
 

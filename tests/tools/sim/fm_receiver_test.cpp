@@ -11,7 +11,7 @@
 
 #include "nmea/pass.h"
 #include "tmc/station_scanner.h"
-#include "tmc/tmc_fixture.h"
+#include "support/tmc_fixture.h"
 #include "tools/sim/fm_receiver.h"
 #include "tools/sim/options.h"
 #include "tools/sim/station_list.h"

@@ -11,8 +11,8 @@
 #include "app/qt/label.h"
 #include "app/qt/painter_surface.h"
 #include "app/qt/picture_box.h"
-#include "laid_out_window.h"
-#include "tests/qt/user_mouse.h"
+#include "support/laid_out_window.h"
+#include "support/user_mouse.h"
 
 namespace skyvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/core/acquisition.h"
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 #include "tmc/station_scanner.h"
 
 using namespace skyvane;

@@ -1,5 +1,5 @@
 // The link failures that end an acquisition at once, through the real pass and conductor.
-#include "ladder_fixture.h"
+#include "support/ladder_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::LadderTest;

@@ -2,7 +2,7 @@
 // handler, as the program wires them.
 #include <gtest/gtest.h>
 
-#include "laid_out_window.h"
+#include "support/laid_out_window.h"
 
 namespace skyvane {
 namespace {

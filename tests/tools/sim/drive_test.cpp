@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sentences.h"
+#include "support/sentences.h"
 #include "tools/sim/drive.h"
 
 using namespace skyvane::sim;

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "app/core/acquisition.h"
-#include "link/link_fixture.h"
+#include "support/link_fixture.h"
 #include "link/posix_serial_port.h"
-#include "sim/sim_process.h"
+#include "support/sim_process.h"
 
 using namespace skyvane;
 using namespace std::chrono_literals;

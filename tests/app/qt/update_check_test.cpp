@@ -7,10 +7,10 @@
 
 #include "app/qt/qt_download.h"
 #include "app/qt/qt_seams.h"
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "i18n/language.h"
 #include "online/internet_update.h"
-#include "online/online_fixture.h"
+#include "support/online_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::HttpTestServer;

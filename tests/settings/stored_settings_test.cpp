@@ -10,7 +10,7 @@
 
 #include "base/values.h"
 #include "settings/registry.h"
-#include "temp_home.h"
+#include "support/temp_home.h"
 
 namespace skyvane {
 namespace {

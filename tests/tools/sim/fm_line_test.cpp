@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nmea/pass.h"
-#include "sim/line_pieces.h"
+#include "support/line_pieces.h"
 #include "tmc/rds_record.h"
 #include "tmc/station_scanner.h"
 #include "tools/sim/device.h"

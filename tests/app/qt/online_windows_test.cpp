@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "app/qt/skyvane_app.h"
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "online/info_menu.h"
 #include "online/kml_file.h"
-#include "online/online_fixture.h"
+#include "support/online_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::HttpTestServer;

@@ -21,8 +21,8 @@
 #include "link/scripted_serial_port.h"
 #include "base/values.h"
 #include "settings/registry.h"
-#include "temp_home.h"
-#include "tests/qt/user_mouse.h"
+#include "support/temp_home.h"
+#include "support/user_mouse.h"
 
 namespace skyvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 
 #include <QTcpSocket>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/qt/qt_download.h"
-#include "http_test_server.h"
-#include "online/online_fixture.h"
+#include "support/http_test_server.h"
+#include "support/online_fixture.h"
 
 using namespace skyvane;
 using skyvane::test::HttpTestServer;
