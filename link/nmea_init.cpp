@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "seams/control_names.h"
+
 namespace skyvane {
 
 namespace {
 
-constexpr std::string_view kLog = "GPS_Daten";
+constexpr std::string_view kLog = ctl::GPS_Daten;
 constexpr int kDriverPortUnreadable = 27;  // Messages
 constexpr int kHighestOpenablePort = 50;
 

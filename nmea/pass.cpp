@@ -4,6 +4,7 @@
 
 #include "nmea/decoders.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -18,7 +19,7 @@ std::string sub(const std::string& s, int a, int b) { return chars(s, a, b).valu
 // first 850 characters. While it is still long, the cut by "$" is repeated: once per pass would
 // let a fast line full of "$" grow the log without end.
 void trimLog(WindowControls& window) {
-    std::string log = window.caption("GPS_Daten");
+    std::string log = window.caption(ctl::GPS_Daten);
     if (log.size() <= 1500) return;
     int dollar = findFrom(log, '$', 80);
     if (dollar <= 0) {
@@ -28,7 +29,7 @@ void trimLog(WindowControls& window) {
             log.erase(0, static_cast<std::size_t>(dollar - 1));
         } while (log.size() > 1500 && (dollar = findFrom(log, '$', 80)) > 0);
     }
-    window.setCaption("GPS_Daten", log);
+    window.setCaption(ctl::GPS_Daten, log);
 }
 
 // Cuts the FM receiver's ten-character records ("?" ... "?") out of RxBuffer.
@@ -86,7 +87,7 @@ bool checksumWrong(std::string_view sentence) {
 
 void dispatch(PassEnv& env, const std::string& sentence, bool& positionSentenceSeen) {
     const std::string address = sub(sentence, 2, 6);
-    const std::string clock = env.window.caption("Uhrzeit");
+    const std::string clock = env.window.caption(ctl::Uhrzeit);
     if (address == "GPGGA") {
         DecodeGGA(sentence, env.rs, clock);
         positionSentenceSeen = true;
@@ -163,7 +164,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     const std::uint32_t now = env.clock.tickCount();
     if (rs.NoticeShownAt == 0) {
-        env.window.setCaption("GPS_Daten", env.window.caption("GPS_Daten") + report.sentence + "\r\n");
+        env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + report.sentence + "\r\n");
     } else if (env.window.timerInterval() == 500) {
         // Data is back after a silence.
         env.hooks.Hinweis(env.texts.message(9), 2);
@@ -190,7 +191,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 // after a Stop (or with a language file whose Start and Stop captions are the same) the same
 // command would start a new acquisition instead.
 void StopFromPass(PassEnv& env) {
-    const std::string shown = env.window.menuCaption("Menu", 0);
+    const std::string shown = env.window.menuCaption(ctl::Menu, 0);
     if (shown == env.texts.menuCaption(2) && shown != env.texts.menuCaption(0))
         env.hooks.Menu_Click(0);
     else

@@ -5,6 +5,7 @@
 #include "i18n/text_helpers.h"
 #include "nmea/fix_timing.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -39,7 +40,7 @@ void restartFixWait(PassEnv& env) {
 void longSilence(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.RxBuffer.clear();
-    env.window.setCaption("GPS_Daten", env.texts.message(0) + "\r\n\r\n" + env.window.caption("GPS_Daten"));
+    env.window.setCaption(ctl::GPS_Daten, env.texts.message(0) + "\r\n\r\n" + env.window.caption(ctl::GPS_Daten));
     env.events.serveEvents();
     Pause(env.clock, env.events, kLongSilenceWaitMs);
     const std::uint32_t now = env.clock.tickCount();
@@ -53,10 +54,10 @@ void longSilence(PassEnv& env) {
 void resetDisplays(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.NeedleSpeed = 0;
-    env.window.setCaption("Geschwindigkeit", env.texts.text(2));
-    env.window.setCaption("Geschwindigkeit2", env.texts.text(2));
+    env.window.setCaption(ctl::Geschwindigkeit, env.texts.text(2));
+    env.window.setCaption(ctl::Geschwindigkeit2, env.texts.text(2));
     rs.resetForSilence();
-    env.window.setCaption("GPS_Status", env.texts.text(32));
+    env.window.setCaption(ctl::GPS_Status, env.texts.text(32));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "base/values.h"
 #include "online/addresses.h"
 #include "winproc/main_window_proc.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -35,7 +36,7 @@ SkyvaneApp::SkyvaneApp()
     w.setCloseHandler([this] { return Form_QueryUnload(0); });
     w.setUnloadHandler([this] { Form_Unload(); });
     // A double click on the profile starts an empty sweep at the left edge.
-    if (PictureBox* profileBox = w.pictureBox("Anzeige_Hoehe"))
+    if (PictureBox* profileBox = w.pictureBox(ctl::Anzeige_Hoehe))
         profileBox->setDoubleClickHandler([this] { profile.emptySweep(); });
     connectShortcuts(w, *this);
 
