@@ -107,7 +107,7 @@ void wholePass(benchmark::State& state, const std::string& sentence) {
     for (auto _ : state) {
         state.PauseTiming();
         acq.rs.RxBuffer = buffer;
-        acq.rs.LinkPhase = 0;
+        acq.rs.LinkPhase = LinkStage::Idle;
         acq.rs.PrevSentenceAt = acq.rs.LastSentenceAt = program->clock.tickCount();
         program->clock.advance(100);
         state.ResumeTiming();

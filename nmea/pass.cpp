@@ -107,7 +107,7 @@ enum class Step { Intake, PositionCopy, LabelBlock, Instruments, Consume, Close,
 // Intake, silence check, TMC records, framing, logging and decoding.
 Step intakeAndDecode(PassEnv& env, PassReport& report) {
     ReceiverState& rs = env.rs;
-    rs.LinkPhase = 10;
+    rs.LinkPhase = LinkStage::PassRunning;
 
     env.events.serveEvents();
     const auto waiting = env.comm1.inBufferCount();
@@ -219,14 +219,14 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         } else {
             from = Step::Consume;
         }
-    } else if (rs.LinkPhase == 1) {
+    } else if (rs.LinkPhase == LinkStage::NoPortOpened) {
         // The link set-up opened no port.
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         env.hooks.linkFailure();
         return report;
-    } else if (rs.LinkPhase == 2 || rs.LinkPhase == 3) {
+    } else if (rs.LinkPhase == LinkStage::Searched || rs.LinkPhase == LinkStage::SetUp) {
         // A tick that arrived while the link set-up served events.
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         from = Step::StaleMessage;
     }
 
@@ -264,7 +264,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         rs.Speed = static_cast<std::int16_t>(rs.NeedleSpeed);
     }
     if (from <= Step::Close) {
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         if (rs.AcquisitionRunning) return report;
         // The last pass after Stop, or a redraw while stopped, releases the port.
         if (env.comm1.portOpen()) {

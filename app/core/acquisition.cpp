@@ -133,11 +133,11 @@ void Acquisition::Ablauf() {
 }
 
 PassReport Acquisition::AblaufTimer_Timer() {
-    if (rs.LinkPhase >= 10) {
+    if (rs.LinkPhase == LinkStage::PassRunning) {
         // A pass is running and serving events. This is also how the interval comes back to
         // 100 ms after a silence.
         window().setTimerInterval(100);
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         return {};
     }
     if (passRunning_) return {};
