@@ -10,6 +10,9 @@ namespace skyvane {
 
 namespace {
 
+enum MessageRow { Ready = 9, NoPositionTitle = 112, NoPositionText = 113 };
+enum MenuCaptionRow { StartCaption = 0, StopCaption = 2 };
+
 constexpr std::size_t kRxCap = 5000;
 constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
 
@@ -167,7 +170,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
         env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + report.sentence + "\r\n");
     } else if (env.window.timerInterval() == 500) {
         // Data is back after a silence.
-        env.hooks.Hinweis(env.texts.message(9), 2);
+        env.hooks.Hinweis(env.texts.message(Ready), 2);
         rs.LastSentenceAt = now;
     }
     rs.PrevSentenceAt = rs.LastSentenceAt;
@@ -192,7 +195,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 // command would start a new acquisition instead.
 void StopFromPass(PassEnv& env) {
     const std::string shown = env.window.menuCaption(ctl::Menu, 0);
-    if (shown == env.texts.menuCaption(2) && shown != env.texts.menuCaption(0))
+    if (shown == env.texts.menuCaption(StopCaption) && shown != env.texts.menuCaption(StartCaption))
         env.hooks.Menu_Click(0);
     else
         env.rs.AcquisitionRunning = false;
@@ -273,7 +276,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         }
     }
     if (rs.StaleCount >= 180) {
-        env.boxes.show(env.texts.message(112), env.texts.message(113), MsgIcon::Error);
+        env.boxes.show(env.texts.message(NoPositionTitle), env.texts.message(NoPositionText), MsgIcon::Error);
         rs.StaleCount = 0;
     }
     return report;

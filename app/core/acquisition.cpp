@@ -32,6 +32,9 @@ constexpr int KeyEscape = 27;
 constexpr int KeyK = 75;
 constexpr int KeyF2 = 113;
 constexpr int KeyF3 = 114;
+
+enum MenuCaptionRow { StartCaption = 0, PauseCaption = 1, StopCaption = 2, ContinueCaption = 3 };
+enum MessageRow { Ready = 9, StartedWaitingForData = 36, PausedPressF3 = 37 };
 }
 
 Acquisition::Acquisition(Seams seams) : seams_(seams) {}
@@ -51,19 +54,19 @@ void Acquisition::Menu_Click(int index) {
     switch (index) {
         case 0:
             // Start and Stop share item 0; its caption tells which one it is now.
-            if (window().menuCaption(ctl::Menu, 0) != texts.menuCaption(0)) stop();
+            if (window().menuCaption(ctl::Menu, 0) != texts.menuCaption(StartCaption)) stop();
             else start();
             break;
         case 1:
             if (rs.Paused) {
-                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(1));
+                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
                 rs.Paused = false;
                 window().setTimerEnabled(true);
             } else {
-                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(3));
+                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(ContinueCaption));
                 rs.Paused = true;
                 window().setTimerEnabled(false);
-                Hinweis(texts.message(37), 2);
+                Hinweis(texts.message(PausedPressF3), 2);
             }
             break;
         case 16:
@@ -75,11 +78,11 @@ void Acquisition::Menu_Click(int index) {
 }
 
 void Acquisition::stop() {
-    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(0));
+    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StartCaption));
     window().setMenuEnabled(ctl::Menu, 1, false);
     const bool timerWasOn = window().timerEnabled();
     window().setTimerEnabled(false);
-    window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(1));
+    window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
     rs.Paused = false;
     Pause(200);
     rs.AcquisitionRunning = false;
@@ -90,7 +93,7 @@ void Acquisition::stop() {
 
 void Acquisition::start() {
     rs.resetForStart();
-    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(2));
+    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StopCaption));
     window().setMenuEnabled(ctl::Menu, 1, true);
     clearProfileHistory();
     Ablauf();
@@ -124,11 +127,11 @@ void Acquisition::Ablauf() {
     rs.FixWaitStart = WholeSecondTimeOfDay(clock());
     NMEA_INIT();
     if (rs.AcquisitionRunning) {
-        Hinweis(texts.message(36), 3);
+        Hinweis(texts.message(StartedWaitingForData), 3);
     } else {
         // Stopped during the set-up: close the port, or report a set-up that opened none.
         runPass();
-        Hinweis(texts.message(9), 2);
+        Hinweis(texts.message(Ready), 2);
     }
 }
 
@@ -349,7 +352,7 @@ void Acquisition::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(ctl::Menu, 1)) Menu_Click(1);
     if (keyCode == KeyK) showMap();
     // Item 0 reads "Stop" while an acquisition runs or starts.
-    if (keyCode == KeyEscape && window().menuCaption(ctl::Menu, 0) == texts.menuCaption(2)) Menu_Click(0);
+    if (keyCode == KeyEscape && window().menuCaption(ctl::Menu, 0) == texts.menuCaption(StopCaption)) Menu_Click(0);
 }
 
 void Acquisition::Form_KeyUp(int keyCode, int shift) {

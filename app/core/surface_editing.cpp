@@ -14,6 +14,8 @@ constexpr int PointerNone = 0;
 constexpr int PointerResize = 8;
 constexpr int PointerMove = 15;
 
+enum MessageRow { ResetLayoutTitle = 116, ResetLayoutQuestion = 117 };
+
 // The signal bar moves from anywhere and is not redrawn while it is resized.
 constexpr std::string_view SignalBox = ctl::Anzeige_Empfang;
 
@@ -366,8 +368,8 @@ void Acquisition::MOber_Click(int index) {
         window().setMenuChecked(ctl::MOber, 41, !wasTicked);
         SurfaceUnlocked = wasTicked;
     } else if (index == 42) {
-        if (boxes().show(texts.message(116), texts.message(117), MsgIcon::Question, MsgButtons::YesNo) ==
-            MsgAnswer::Yes)
+        if (boxes().show(texts.message(ResetLayoutTitle), texts.message(ResetLayoutQuestion), MsgIcon::Question,
+                         MsgButtons::YesNo) == MsgAnswer::Yes)
             SaveLayoutOnExit = false;
     }
 }

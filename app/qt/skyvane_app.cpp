@@ -20,6 +20,10 @@
 
 namespace skyvane {
 
+namespace {
+enum ButtonText { CloseButton = 4 };
+}
+
 SkyvaneApp::SkyvaneApp()
     : Acquisition({RealSeams::window, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
     GPSWindow& w = RealSeams::window;
@@ -102,7 +106,7 @@ void SkyvaneApp::closeOtherWindows() {
 
 void SkyvaneApp::showInfoDialog(const std::string& infoText) {
     if (!form2_)
-        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(4); },
+        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(CloseButton); },
                                 [this] { MInfo_Click(1); });
     form2_->setInfoText(infoText);
     form2_->show();

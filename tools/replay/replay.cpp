@@ -96,6 +96,8 @@ private:
     std::ostream& out_;
 };
 
+enum MenuCaptionRow { StopCaption = 2 };
+
 struct ReplayLabel {
     std::string_view name;
     std::string_view designCaption;  // Windows-1252
@@ -241,7 +243,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     ReplayRun run({window, boxes, clock, events, port}, out);
     if (!options.languageFile.empty()) OpenLanguage(options.languageFile, run.texts, window, boxes);
     // Acquisition runs, so item 0 offers Stop, as on the window: a Stop from the pass must stop.
-    window.setMenuCaption(ctl::Menu, 0, run.texts.menuCaption(2));
+    window.setMenuCaption(ctl::Menu, 0, run.texts.menuCaption(StopCaption));
     ReceiverState& rs = run.rs;
     // The moment a link set-up on port 1 succeeded.
     rs.resetForProgramStart();
