@@ -12,6 +12,7 @@
 #include "nmea/decoders.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "seams/control_names.h"
 
 using namespace skyvane;
 
@@ -80,8 +81,8 @@ struct QuietPass {
         port.addPort(1);
         port.setCommPort(1);
         port.open();
-        window.setCaption("Uhrzeit", kClockCaption);
-        window.setCaption("GPS_Daten", "GPS Daten");
+        window.setCaption(ctl::Uhrzeit, kClockCaption);
+        window.setCaption(ctl::GPS_Daten, "GPS Daten");
         window.setTimerEnabled(true);
         window.setTimerInterval(100);
         rs.AcquisitionRunning = true;

@@ -14,6 +14,7 @@
 #include "app/qt/painter_surface.h"
 #include "instruments/anzeigen.h"
 #include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
 
 using namespace skyvane;
 
@@ -49,13 +50,13 @@ struct Program {
             row.InView = 1;
         }
     }
-    DrawingSurface& box(const char* name) { return *surfaces.surface(name); }
+    DrawingSurface& box(std::string_view name) { return *surfaces.surface(std::string(name)); }
 };
 
 std::unique_ptr<Program> program;
 
 void BM_Speedometer(benchmark::State& state) {
-    DrawingSurface& box = program->box("Anzeige_Tacho");
+    DrawingSurface& box = program->box(ctl::Anzeige_Tacho);
     ReceiverState rs;
     int v = 0;
     for (auto _ : state) {
@@ -66,7 +67,7 @@ void BM_Speedometer(benchmark::State& state) {
 BENCHMARK(BM_Speedometer)->Unit(benchmark::kMicrosecond);
 
 void BM_Compass(benchmark::State& state) {
-    DrawingSurface& box = program->box("Anzeige_Kompass");
+    DrawingSurface& box = program->box(ctl::Anzeige_Kompass);
     NoEvents events;
     double course = 0;
     for (auto _ : state) {
@@ -77,7 +78,7 @@ void BM_Compass(benchmark::State& state) {
 BENCHMARK(BM_Compass)->Unit(benchmark::kMicrosecond);
 
 void BM_SignalBar(benchmark::State& state) {
-    DrawingSurface& box = program->box("Anzeige_Empfang");
+    DrawingSurface& box = program->box(ctl::Anzeige_Empfang);
     double hdop = 1;
     for (auto _ : state) {
         paintSignalBar(box, hdop, "08", 255 * 256);
@@ -106,7 +107,7 @@ void wholePass(benchmark::State& state, const std::string& sentence) {
     for (auto _ : state) {
         state.PauseTiming();
         acq.rs.RxBuffer = buffer;
-        acq.rs.LinkPhase = 0;
+        acq.rs.LinkPhase = LinkStage::Idle;
         acq.rs.PrevSentenceAt = acq.rs.LastSentenceAt = program->clock.tickCount();
         program->clock.advance(100);
         state.ResumeTiming();

@@ -11,6 +11,7 @@
 #include "app/qt/painter_surface.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/sky_view.h"
+#include "seams/control_names.h"
 
 using namespace skyvane;
 
@@ -20,6 +21,8 @@ struct Window {
     GPSWindow window;
     PictureBoxSurfaces surfaces{window};
     LanguageTable texts;
+
+    DrawingSurface& box(std::string_view name) { return *surfaces.surface(std::string(name)); }
 
     Window() {
         texts.cells[10][TextColumn] = "Max:#1 m  Min:#2 m  Mean:#3 m";
@@ -54,7 +57,7 @@ void fillSweep(ProfileState& state, double widthTwips) {
 
 void BM_SkyViewRedraw(benchmark::State& bench) {
     Window w;
-    DrawingSurface& box = *w.surfaces.surface("Anzeige_Sats");
+    DrawingSurface& box = w.box(ctl::Anzeige_Sats);
     const SatelliteTable sky = busySky();
     for (auto _ : bench) drawSkyView(box, sky);
 }
@@ -63,7 +66,7 @@ BENCHMARK(BM_SkyViewRedraw)->Unit(benchmark::kMicrosecond);
 // A redraw while stopped: the full sweep drawn, nothing recorded.
 void BM_ProfileRedraw(benchmark::State& bench) {
     Window w;
-    DrawingSurface& box = *w.surfaces.surface("Anzeige_Hoehe");
+    DrawingSurface& box = w.box(ctl::Anzeige_Hoehe);
     ProfileState state;
     fillSweep(state, box.width());
     const ProfileEnv env{box, w.window, w.texts, false, true};
@@ -77,7 +80,7 @@ BENCHMARK(BM_ProfileRedraw)->Unit(benchmark::kMicrosecond);
 // A pass while driving at 90 km/h: one sample recorded into each sweep, then the full redraw.
 void BM_ProfilePassWithSample(benchmark::State& bench) {
     Window w;
-    DrawingSurface& box = *w.surfaces.surface("Anzeige_Hoehe");
+    DrawingSurface& box = w.box(ctl::Anzeige_Hoehe);
     ProfileState state;
     fillSweep(state, box.width());
     const ProfileEnv env{box, w.window, w.texts, true, false};

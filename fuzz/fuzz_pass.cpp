@@ -20,6 +20,7 @@
 #include "seams/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "seams/control_names.h"
 
 using namespace skyvane;
 
@@ -92,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LanguageTable texts;
     PassHooks hooks;
     PassEnv env{rs, port, window, boxes, clock, events, texts, hooks};
-    window.setCaption("Uhrzeit", "Uhrzeit");
-    window.setCaption("GPS_Daten", "GPS Daten");
+    window.setCaption(ctl::Uhrzeit, "Uhrzeit");
+    window.setCaption(ctl::GPS_Daten, "GPS Daten");
     window.setTimerEnabled(true);
     window.setTimerInterval(100);
     rs.AcquisitionRunning = true;

@@ -23,6 +23,7 @@
 #include "tmc/rds_decoder.h"
 #include "tmc/station_scanner.h"
 #include "tmc/tmc_state.h"
+#include "seams/control_names.h"
 
 using namespace skyvane;
 
@@ -91,7 +92,7 @@ struct Program {
             require(tmc.TextMaxSegment[i] >= 0 && tmc.TextMaxSegment[i] < TmcState::Segments, "segment out of range");
         }
         require(tmc.ProgrammeType >= 0 && tmc.ProgrammeType < 32, "programme type beyond five bits");
-        require(window.caption("RDS_Info").size() < kCaptionLimit, "RDS_Info keeps growing");
+        require(window.caption(ctl::RDS_Info).size() < kCaptionLimit, "RDS_Info keeps growing");
     }
 };
 
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             case 2:
                 if ((step & 4) != 0) {
-                    p.window.setCaption("RDS_Info", "Search heading");
+                    p.window.setCaption(ctl::RDS_Info, "Search heading");
                     TMC_Auswerten(p.env, kTmcSearch);
                 } else {
                     TMC_Auswerten(p.env, kTmcWaiting);

@@ -6,6 +6,7 @@
 #include "base/cp1252.h"
 #include "i18n/ini_file.h"
 #include "i18n/text_helpers.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -20,11 +21,11 @@ struct MenuRows {
 };
 
 constexpr std::array<MenuRows, 5> MenuArrays = {{
-    {"Menu", 0, 20, "Zuviele Sprachbezeichner 0-20!!"},
-    {"MOber", 60, 50, "Zuviele Sprachbezeichner Untermen\xFC 60-110!!"},
-    {"MExtra", 160, 10, "Zuviele Sprachbezeichner 160-170!!"},
-    {"Minfo", 170, 20, "Zuviele Sprachbezeichner 170-190!!"},
-    {"MTMaus", 190, 10, "Zuviele Sprachbezeichner 190-200!!"},
+    {ctl::Menu, 0, 20, "Zuviele Sprachbezeichner 0-20!!"},
+    {ctl::MOber, 60, 50, "Zuviele Sprachbezeichner Untermen\xFC 60-110!!"},
+    {ctl::MExtra, 160, 10, "Zuviele Sprachbezeichner 160-170!!"},
+    {ctl::Minfo, 170, 20, "Zuviele Sprachbezeichner 170-190!!"},
+    {ctl::MTMaus, 190, 10, "Zuviele Sprachbezeichner 190-200!!"},
 }};
 
 // The window interface cannot tell the upper bound of a menu array, so it is searched for

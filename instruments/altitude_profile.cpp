@@ -7,6 +7,7 @@
 
 #include "i18n/text_helpers.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -201,7 +202,7 @@ void HoehenprofilDarstellen(ProfileState& state, const ProfileEnv& env, float al
     if (x.lowest < state.MinAltitude) state.MinAltitude = x.lowest;
     // Sea level is always in the picture.
     const double low = x.lowest > 0 ? 0 : x.lowest;
-    env.window.setCaption("Hoehenwerte",
+    env.window.setCaption(ctl::Hoehenwerte,
                           altitudeValuesText(env.texts, state.MaxAltitude, state.MinAltitude, meanShown));
     const ProfileScale scale{H, altitudeScaleFactor(x.top - low, H), low};
 

@@ -5,6 +5,7 @@
 
 #include "nmea/great_circle.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -40,8 +41,8 @@ void PositionDarstellen(WindowControls& window, const LanguageTable& texts, bool
         // A place holder, so a restyled label shows how wide the position will be.
         latitude = longitude = std::string("dd.ddddd") + kDegreeSign;
     }
-    window.setCaption("GPS_Bgrad", latitude + " " + texts.text(latHemisphere == "N" ? North : South));
-    window.setCaption("GPS_Lgrad", longitude + " " + texts.text(lonHemisphere == "W" ? West : East));
+    window.setCaption(ctl::GPS_Bgrad, latitude + " " + texts.text(latHemisphere == "N" ? North : South));
+    window.setCaption(ctl::GPS_Lgrad, longitude + " " + texts.text(lonHemisphere == "W" ? West : East));
 }
 
 }  // namespace skyvane

@@ -5,17 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "seams/control_names.h"
+
 namespace skyvane {
 
 namespace {
 
-constexpr std::string_view SkyViewBox = "Anzeige_Sats";
-constexpr std::string_view SignalBarBox = "Anzeige_Empfang";
+constexpr std::string_view SkyViewBox = ctl::Anzeige_Sats;
+constexpr std::string_view SignalBarBox = ctl::Anzeige_Empfang;
 // Cleared and given their background again, in this order.
-constexpr std::array<std::string_view, 4> BackgroundBoxes{"Anzeige_Tacho", "Anzeige_Hoehe", "Anzeige_Kompass",
-                                                          "Anzeige_Sats"};
+constexpr std::array<std::string_view, 4> BackgroundBoxes{ctl::Anzeige_Tacho, ctl::Anzeige_Hoehe, ctl::Anzeige_Kompass,
+                                                          ctl::Anzeige_Sats};
 // The only labels that wrap their text in a fixed rectangle; all others size to their text.
-bool wrapsText(std::string_view label) { return label == "GPS_Daten" || label == "RDS_Info"; }
+bool wrapsText(std::string_view label) { return label == ctl::GPS_Daten || label == ctl::RDS_Info; }
 
 // Inner sizes at or below this are a window rolled up or dragged to nothing.
 constexpr double SmallestLaidOutTwips = 200;

@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "settings/registry.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
 namespace {
 
-constexpr std::string_view kLog = "GPS_Daten";
+constexpr std::string_view kLog = ctl::GPS_Daten;
 constexpr std::string_view kCrLf = "\r\n";
 
 constexpr std::string_view kDriverKey = "System\\CurrentControlSet\\Services\\Velmo\\Parameters";

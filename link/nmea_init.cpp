@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "seams/control_names.h"
+
 namespace skyvane {
 
 namespace {
 
-constexpr std::string_view kLog = "GPS_Daten";
+constexpr std::string_view kLog = ctl::GPS_Daten;
 constexpr int kDriverPortUnreadable = 27;  // Messages
 constexpr int kHighestOpenablePort = 50;
 
@@ -18,14 +20,14 @@ void openLink(NmeaInitEnv& env) {
     SerialPort& comm1 = link.comm1;
 
     ComPortAuto(link);
-    rs.LinkPhase = 2;
+    rs.LinkPhase = LinkStage::Searched;
     if (!rs.AcquisitionRunning) {
         // The search leaves a receiver's port open; nobody would close it after a Stop.
         comm1.close();
         return;
     }
 
-    rs.LinkPhase = 1;
+    rs.LinkPhase = LinkStage::NoPortOpened;
     comm1.close();
     if (rs.PortNumber == 0 || rs.PortNumber > kHighestOpenablePort) return;
 
@@ -40,9 +42,9 @@ void openLink(NmeaInitEnv& env) {
     }
     if (!comm1.discardInput()) return;
 
-    rs.LinkPhase = 4;
+    rs.LinkPhase = LinkStage::TmcSetUp;
     startTmcStations(env.tmc, link.settings, link.clock.tickCount());
-    rs.LinkPhase = 0;
+    rs.LinkPhase = LinkStage::Idle;
 }
 
 }  // namespace
@@ -54,10 +56,10 @@ void NMEA_INIT(NmeaInitEnv& env) {
     rs.AcquisitionRunning = true;
     link.window.setCaption(kLog, "");
 
-    rs.LinkPhase = 3;
+    rs.LinkPhase = LinkStage::SetUp;
     if (const auto port = readVirtualPort()) {
         link.VirtualPort = *port;
-        rs.LinkPhase = 1;
+        rs.LinkPhase = LinkStage::NoPortOpened;
     } else if (env.Hinweis) {
         env.Hinweis(link.texts.message(kDriverPortUnreadable), 3);
     }

@@ -3,9 +3,10 @@
 // virtual serial-port driver's port, runs the port search, opens `Comm1` on the port found,
 // puts the TMC station table into its start state and resets the cycle's counters.
 //
-// `LinkPhase` tells the next decoding pass how far it got: 3 reading the driver's port,
-// 1 opening, 2 right after the search, 4 starting the TMC table, 0 all done. A failure keeps the
-// phase it happened in; the pass reports a 1 as a link failure.
+// `LinkPhase` tells the next decoding pass how far it got: SetUp reading the driver's port,
+// NoPortOpened opening, Searched right after the search, TmcSetUp starting the TMC table, Idle
+// all done. A failure keeps the stage it happened in; the pass reports NoPortOpened as a link
+// failure.
 #include <functional>
 
 #include "link/com_port_auto.h"

@@ -4,6 +4,7 @@
 
 #include "i18n/text_helpers.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -29,11 +30,11 @@ void advanceCycleClock(ReceiverState& rs, double now) {
 
 void writeFixState(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
     if (hasFix(rs)) {
-        window.setCaption("GPS_Status", texts.text(rs.FixQuality == 1 ? GpsFix : DgpsFix));
+        window.setCaption(ctl::GPS_Status, texts.text(rs.FixQuality == 1 ? GpsFix : DgpsFix));
         if (rs.TimeToFix == -1) rs.TimeToFix = rs.CycleTime - rs.FixWaitStart;
         return;
     }
-    window.setCaption("GPS_Status", texts.text(NoFix));
+    window.setCaption(ctl::GPS_Status, texts.text(NoFix));
     if (rs.TimeToFix >= 0) {
         // The fix was lost: the next wait starts now.
         rs.FixWaitStart = rs.CycleTime;
@@ -44,14 +45,14 @@ void writeFixState(ReceiverState& rs, WindowControls& window, const LanguageTabl
 void writeTimeToFix(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
     if (hasFix(rs)) {
         const double sinceFix = rs.CycleTime - (rs.FixWaitStart + rs.TimeToFix);
-        window.setCaption("GPS_FIX", FillPlaceholders(texts.text(FixSince), FormatHhNnSs(sinceFix),
+        window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(FixSince), FormatHhNnSs(sinceFix),
                                                       FormatNSs(rs.TimeToFix)));
         return;
     }
     const double wait = rs.CycleTime - rs.FixWaitStart;
     const double waitMinutes = LeadingNumber(FormatNn(wait));
     const bool noSatellite = LeadingNumber(rs.SatsShown) == 0;
-    window.setCaption("GPS_FIX", FillPlaceholders(texts.text(noSatellite ? SearchingSatellites : WaitingForFix),
+    window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(noSatellite ? SearchingSatellites : WaitingForFix),
                                                   FormatNSs(wait)));
     // Only a receiver that reports no fix at all is given up on: an RTK, dead-reckoning or
     // other quality shows as waiting but keeps delivering positions.

@@ -5,10 +5,14 @@
 #include "nmea/decoders.h"
 #include "base/values.h"
 #include "base/text.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
 namespace {
+
+enum MessageRow { Ready = 9, NoPositionTitle = 112, NoPositionText = 113 };
+enum MenuCaptionRow { StartCaption = 0, StopCaption = 2 };
 
 constexpr std::size_t kRxCap = 5000;
 constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
@@ -19,7 +23,7 @@ std::string sub(const std::string& s, int a, int b) { return chars(s, a, b).valu
 // first 850 characters. While it is still long, the cut by "$" is repeated: once per pass would
 // let a fast line full of "$" grow the log without end.
 void trimLog(WindowControls& window) {
-    std::string log = window.caption("GPS_Daten");
+    std::string log = window.caption(ctl::GPS_Daten);
     if (log.size() <= 1500) return;
     int dollar = findFrom(log, '$', 80);
     if (dollar <= 0) {
@@ -29,7 +33,7 @@ void trimLog(WindowControls& window) {
             log.erase(0, static_cast<std::size_t>(dollar - 1));
         } while (log.size() > 1500 && (dollar = findFrom(log, '$', 80)) > 0);
     }
-    window.setCaption("GPS_Daten", log);
+    window.setCaption(ctl::GPS_Daten, log);
 }
 
 // Cuts the FM receiver's ten-character records ("?" ... "?") out of RxBuffer.
@@ -80,7 +84,7 @@ bool checksumWrong(std::string_view sentence) {
 
 void dispatch(PassEnv& env, const std::string& sentence, bool& positionSentenceSeen) {
     const std::string address = sub(sentence, 2, 6);
-    const std::string clock = env.window.caption("Uhrzeit");
+    const std::string clock = env.window.caption(ctl::Uhrzeit);
     if (address == "GPGGA") {
         DecodeGGA(sentence, env.rs, clock);
         positionSentenceSeen = true;
@@ -100,7 +104,7 @@ enum class Step { Intake, PositionCopy, LabelBlock, Instruments, Consume, Close,
 // Intake, silence check, TMC records, framing, logging and decoding.
 Step intakeAndDecode(PassEnv& env, PassReport& report) {
     ReceiverState& rs = env.rs;
-    rs.LinkPhase = 10;
+    rs.LinkPhase = LinkStage::PassRunning;
 
     env.events.serveEvents();
     const auto waiting = env.comm1.inBufferCount();
@@ -157,10 +161,10 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     const std::uint32_t now = env.clock.tickCount();
     if (rs.NoticeShownAt == 0) {
-        env.window.setCaption("GPS_Daten", env.window.caption("GPS_Daten") + report.sentence + "\r\n");
+        env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + report.sentence + "\r\n");
     } else if (env.window.timerInterval() == 500) {
         // Data is back after a silence.
-        env.hooks.Hinweis(env.texts.message(9), 2);
+        env.hooks.Hinweis(env.texts.message(Ready), 2);
         rs.LastSentenceAt = now;
     }
     rs.PrevSentenceAt = rs.LastSentenceAt;
@@ -184,8 +188,8 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 // after a Stop (or with a language file whose Start and Stop captions are the same) the same
 // command would start a new acquisition instead.
 void StopFromPass(PassEnv& env) {
-    const std::string shown = env.window.menuCaption("Menu", 0);
-    if (shown == env.texts.menuCaption(2) && shown != env.texts.menuCaption(0))
+    const std::string shown = env.window.menuCaption(ctl::Menu, 0);
+    if (shown == env.texts.menuCaption(StopCaption) && shown != env.texts.menuCaption(StartCaption))
         env.hooks.Menu_Click(0);
     else
         env.rs.AcquisitionRunning = false;
@@ -212,14 +216,14 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         } else {
             from = Step::Consume;
         }
-    } else if (rs.LinkPhase == 1) {
+    } else if (rs.LinkPhase == LinkStage::NoPortOpened) {
         // The link set-up opened no port.
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         env.hooks.linkFailure();
         return report;
-    } else if (rs.LinkPhase == 2 || rs.LinkPhase == 3) {
+    } else if (rs.LinkPhase == LinkStage::Searched || rs.LinkPhase == LinkStage::SetUp) {
         // A tick that arrived while the link set-up served events.
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         from = Step::StaleMessage;
     }
 
@@ -257,7 +261,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         rs.Speed = static_cast<std::int16_t>(rs.NeedleSpeed);
     }
     if (from <= Step::Close) {
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         if (rs.AcquisitionRunning) return report;
         // The last pass after Stop, or a redraw while stopped, releases the port.
         if (env.comm1.portOpen()) {
@@ -266,7 +270,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         }
     }
     if (rs.StaleCount >= 180) {
-        env.boxes.show(env.texts.message(112), env.texts.message(113), MsgIcon::Error);
+        env.boxes.show(env.texts.message(NoPositionTitle), env.texts.message(NoPositionText), MsgIcon::Error);
         rs.StaleCount = 0;
     }
     return report;

@@ -26,12 +26,23 @@ struct SatelliteTable {
     const SatelliteRow& operator[](int prn) const { return rows[static_cast<std::size_t>(prn)]; }
 };
 
+// How far the link set-up got, and whether a decoding pass is running. A failed set-up keeps
+// the stage it failed in.
+enum class LinkStage : int {
+    Idle = 0,          // nothing under way; a set-up that got this far succeeded
+    NoPortOpened = 1,  // the port is being opened; stays so when the set-up opened none
+    Searched = 2,      // right after the port search
+    SetUp = 3,         // the set-up has started: reading the driver's port
+    TmcSetUp = 4,      // the TMC station table is being put into its start state
+    PassRunning = 10,  // a decoding pass is running and may serve events
+};
+
 struct ReceiverState {
     // Acquisition control and cycle bookkeeping.
     bool AcquisitionRunning = false;
     bool Paused = false;
     std::uint8_t RedrawRequest = 0;  // 1 labels and instruments, 2 instruments only
-    int LinkPhase = 0;               // 0 normal, 3 set-up, 1 opening, 2 searched, 4 TMC, 10 pass
+    LinkStage LinkPhase = LinkStage::Idle;
     std::uint8_t PortNumber = 0;
     std::string RxBuffer;
     std::string PendingNotices;

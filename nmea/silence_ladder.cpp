@@ -5,10 +5,29 @@
 #include "i18n/text_helpers.h"
 #include "nmea/fix_timing.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
 namespace {
+
+enum MessageRow {
+    NoDataRetrying = 0,
+    NoDataPortClosed = 6,
+    NoDataPortAlreadyClosed = 7,
+    ReopeningPort = 8,
+    NoDataTitle = 103,
+    NoDataText = 104,
+    SirfBinaryTitle = 105,
+    SirfBinaryText = 106,
+    NoReceiverTitle = 107,
+    NoReceiverText = 108,
+    PortErrorTitle = 109,
+    PortErrorText = 110,
+    NoPositionTitle = 112,
+    NoPositionText = 113,
+};
+enum TextRow { NoValue = 2, NoFix = 32 };
 
 constexpr int kSilentIntervalMs = 500;
 constexpr int kSuspendIntervalMs = 5000;
@@ -39,7 +58,8 @@ void restartFixWait(PassEnv& env) {
 void longSilence(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.RxBuffer.clear();
-    env.window.setCaption("GPS_Daten", env.texts.message(0) + "\r\n\r\n" + env.window.caption("GPS_Daten"));
+    env.window.setCaption(ctl::GPS_Daten,
+                          env.texts.message(NoDataRetrying) + "\r\n\r\n" + env.window.caption(ctl::GPS_Daten));
     env.events.serveEvents();
     Pause(env.clock, env.events, kLongSilenceWaitMs);
     const std::uint32_t now = env.clock.tickCount();
@@ -53,10 +73,10 @@ void longSilence(PassEnv& env) {
 void resetDisplays(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.NeedleSpeed = 0;
-    env.window.setCaption("Geschwindigkeit", env.texts.text(2));
-    env.window.setCaption("Geschwindigkeit2", env.texts.text(2));
+    env.window.setCaption(ctl::Geschwindigkeit, env.texts.text(NoValue));
+    env.window.setCaption(ctl::Geschwindigkeit2, env.texts.text(NoValue));
     rs.resetForSilence();
-    env.window.setCaption("GPS_Status", env.texts.text(32));
+    env.window.setCaption(ctl::GPS_Status, env.texts.text(NoFix));
 }
 
 }  // namespace
@@ -68,7 +88,7 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
         env.window.setTimerEnabled(false);
         StopFromPass(env);
         env.events.serveEvents();
-        showError(env, 103, env.texts.message(104));
+        showError(env, NoDataTitle, env.texts.message(NoDataText));
         rs.PortNumber = 0;
         return SilenceOutcome::Continue;
     }
@@ -83,14 +103,14 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
         rs.RxBuffer.clear();
         if (env.comm1.portOpen()) {
             env.comm1.close();
-            env.hooks.Hinweis(env.texts.message(6), 3);
+            env.hooks.Hinweis(env.texts.message(NoDataPortClosed), 3);
         } else {
-            env.hooks.Hinweis(env.texts.message(7), 3);
+            env.hooks.Hinweis(env.texts.message(NoDataPortAlreadyClosed), 3);
         }
     }
 
     if (rs.WatchCount == kRungReopen && !env.comm1.portOpen()) {
-        env.hooks.Hinweis(env.texts.message(8), 2);
+        env.hooks.Hinweis(env.texts.message(ReopeningPort), 2);
         if (!env.comm1.open()) {
             LinkFailure(env);
             return SilenceOutcome::PassEnds;
@@ -119,11 +139,11 @@ void LinkFailure(PassEnv& env) {
 
     const int port = rs.PortNumber;
     if (port >= kSirfMarkerFrom) {
-        showError(env, 105, env.texts.message(106));
+        showError(env, SirfBinaryTitle, env.texts.message(SirfBinaryText));
     } else if (port == kNoReceiverMarker) {
-        showError(env, 107, env.texts.message(108));
+        showError(env, NoReceiverTitle, env.texts.message(NoReceiverText));
     } else if (port != kSilentMarker) {
-        showError(env, 109, FillPlaceholders(env.texts.message(110), SignedText(port)));
+        showError(env, PortErrorTitle, FillPlaceholders(env.texts.message(PortErrorText), SignedText(port)));
     }
 
     rs.PortNumber = 0;
@@ -131,7 +151,7 @@ void LinkFailure(PassEnv& env) {
     StopFromPass(env);
 
     if (rs.StaleCount >= kStaleLimit) {
-        showError(env, 112, env.texts.message(113));
+        showError(env, NoPositionTitle, env.texts.message(NoPositionText));
         rs.StaleCount = 0;
     }
 }

@@ -6,6 +6,7 @@
 #include "base/cp1252.h"
 #include "i18n/text_helpers.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -75,34 +76,34 @@ std::string dgpsCaption(ReceiverState& rs, const LanguageTable& texts) {
 }  // namespace
 
 void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTable&) {
-    window.setCaption("Uhrzeit", rs.ClockText);
+    window.setCaption(ctl::Uhrzeit, rs.ClockText);
 }
 
 void WriteOdometerLabel(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    window.setCaption("Kilometer", Format0_000(rs.Odometer) + " " + texts.text(OdometerUnit));
+    window.setCaption(ctl::Kilometer, Format0_000(rs.Odometer) + " " + texts.text(OdometerUnit));
 }
 
 void WriteLabelBlock(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    window.setCaption("GPS_Satelliten", FillPlaceholders(texts.text(Satellites), rs.SatsShown,
+    window.setCaption(ctl::GPS_Satelliten, FillPlaceholders(texts.text(Satellites), rs.SatsShown,
                                                          PlainText(rs.SatsInView), rs.SatsInUse));
 
-    window.setCaption("Buffer", bufferCaption(rs, texts, window.caption("Buffer")));
+    window.setCaption(ctl::Buffer, bufferCaption(rs, texts, window.caption(ctl::Buffer)));
 
     const Rating rating = rateReception(rs.Hdop);
     rs.ReceptionColour = rating.colour;
-    window.setCaption("GPS_Empfang", texts.text(Reception) + SignedText(rs.Hdop) + texts.text(rating.row));
+    window.setCaption(ctl::GPS_Empfang, texts.text(Reception) + SignedText(rs.Hdop) + texts.text(rating.row));
 
-    window.setCaption("GPS_Hoehe", altitudeCaption(rs, texts));
+    window.setCaption(ctl::GPS_Hoehe, altitudeCaption(rs, texts));
 
     // Age and station come with GGA only, and the station lives for one pass: rewritten after
     // any other sentence, the label would drop the station and jump in width every second.
     if (rs.FixQuality == 2 && rs.GgaSeen != 1) return;
-    window.setCaption("GPS_DGPS", dgpsCaption(rs, texts));
+    window.setCaption(ctl::GPS_DGPS, dgpsCaption(rs, texts));
 }
 
 void WriteSpeedLabels(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    window.setCaption("Geschwindigkeit", SignedText(rs.Speed) + " " + texts.text(SpeedUnit));
-    window.setCaption("Geschwindigkeit2", PlainText(rs.Speed));
+    window.setCaption(ctl::Geschwindigkeit, SignedText(rs.Speed) + " " + texts.text(SpeedUnit));
+    window.setCaption(ctl::Geschwindigkeit2, PlainText(rs.Speed));
 }
 
 }  // namespace skyvane

@@ -14,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "seams/control_names.h"
+
 namespace skyvane {
 
 // The window's own name, under which its properties are reached like a control's.
-inline constexpr std::string_view MainWindowName = "GPSWindow";
+inline constexpr std::string_view MainWindowName = ctl::GPSWindow;
 
 enum class ControlKind { None, Window, Label, PictureBox };
 

@@ -1,4 +1,5 @@
 #include "seams/window.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -46,7 +47,7 @@ void RecordingWindow::setMenuChecked(std::string_view array, int index, bool che
 }
 
 void RecordingWindow::popUpMenu(std::string_view array, int index) {
-    popUps.push_back(array == "MFormat" ? std::string(array) : std::string(array) + "(" + std::to_string(index) + ")");
+    popUps.push_back(array == ctl::MFormat ? std::string(array) : std::string(array) + "(" + std::to_string(index) + ")");
     if (onPopUp) onPopUp(array, index);
 }
 

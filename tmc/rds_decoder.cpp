@@ -8,6 +8,7 @@
 #include "i18n/text_helpers.h"
 #include "base/values.h"
 #include "tmc/bit_strings.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -57,7 +58,7 @@ void showStations(TmcEnv& env, Heading heading) {
     const int s = tmc.TmcStation;
     std::string caption;
     if (heading == Heading::ScannersOwn) {
-        caption = env.window.caption("RDS_Info");
+        caption = env.window.caption(ctl::RDS_Info);
     } else {
         const int row = heading == Heading::Waiting ? kHeadingWaiting : kHeadingReceiving;
         caption = FillPlaceholders(env.texts.message(row), tmc.PsName[s], mhzText(tmc.Frequency[s]), "A",
@@ -70,7 +71,7 @@ void showStations(TmcEnv& env, Heading heading) {
         name.resize(8, ' ');
         caption += "\r\n" + name + " : " + trimBoth(tmc.RadioText[j]);
     }
-    env.window.setCaption("RDS_Info", caption);
+    env.window.setCaption(ctl::RDS_Info, caption);
 }
 
 struct Record {

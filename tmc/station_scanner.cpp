@@ -2,6 +2,7 @@
 
 #include "i18n/text_helpers.h"
 #include "base/values.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -62,7 +63,7 @@ void scanStep(TmcEnv& env, SerialPort& comm1, const NoticeSink& Hinweis, int s, 
         }
     }
 
-    env.window.setCaption("RDS_Info", FillPlaceholders(env.texts.message(kSearchHeading), mhzText(875 + channel),
+    env.window.setCaption(ctl::RDS_Info, FillPlaceholders(env.texts.message(kSearchHeading), mhzText(875 + channel),
                                                        PlainText(tmc.TmcScanRound), PlainText(tmc.TmcStation)));
     TMC_Auswerten(env, kTmcSearch);
     // The slot's frequency follows the receiver's report, which its blank name now accepts.

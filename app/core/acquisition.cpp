@@ -23,15 +23,18 @@
 #include "tmc/rds_decoder.h"
 #include "tmc/station_scanner.h"
 #include "winproc/main_window_proc.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
 namespace {
-constexpr const char* kMenu = "Menu";
 constexpr int KeyEscape = 27;
 constexpr int KeyK = 75;
 constexpr int KeyF2 = 113;
 constexpr int KeyF3 = 114;
+
+enum MenuCaptionRow { StartCaption = 0, PauseCaption = 1, StopCaption = 2, ContinueCaption = 3 };
+enum MessageRow { Ready = 9, StartedWaitingForData = 36, PausedPressF3 = 37 };
 }
 
 Acquisition::Acquisition(Seams seams) : seams_(seams) {}
@@ -51,19 +54,19 @@ void Acquisition::Menu_Click(int index) {
     switch (index) {
         case 0:
             // Start and Stop share item 0; its caption tells which one it is now.
-            if (window().menuCaption(kMenu, 0) != texts.menuCaption(0)) stop();
+            if (window().menuCaption(ctl::Menu, 0) != texts.menuCaption(StartCaption)) stop();
             else start();
             break;
         case 1:
             if (rs.Paused) {
-                window().setMenuCaption(kMenu, 1, texts.menuCaption(1));
+                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
                 rs.Paused = false;
                 window().setTimerEnabled(true);
             } else {
-                window().setMenuCaption(kMenu, 1, texts.menuCaption(3));
+                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(ContinueCaption));
                 rs.Paused = true;
                 window().setTimerEnabled(false);
-                Hinweis(texts.message(37), 2);
+                Hinweis(texts.message(PausedPressF3), 2);
             }
             break;
         case 16:
@@ -75,11 +78,11 @@ void Acquisition::Menu_Click(int index) {
 }
 
 void Acquisition::stop() {
-    window().setMenuCaption(kMenu, 0, texts.menuCaption(0));
-    window().setMenuEnabled(kMenu, 1, false);
+    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StartCaption));
+    window().setMenuEnabled(ctl::Menu, 1, false);
     const bool timerWasOn = window().timerEnabled();
     window().setTimerEnabled(false);
-    window().setMenuCaption(kMenu, 1, texts.menuCaption(1));
+    window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
     rs.Paused = false;
     Pause(200);
     rs.AcquisitionRunning = false;
@@ -90,8 +93,8 @@ void Acquisition::stop() {
 
 void Acquisition::start() {
     rs.resetForStart();
-    window().setMenuCaption(kMenu, 0, texts.menuCaption(2));
-    window().setMenuEnabled(kMenu, 1, true);
+    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StopCaption));
+    window().setMenuEnabled(ctl::Menu, 1, true);
     clearProfileHistory();
     Ablauf();
     if (rs.AcquisitionRunning) window().setTimerEnabled(true);
@@ -124,20 +127,20 @@ void Acquisition::Ablauf() {
     rs.FixWaitStart = WholeSecondTimeOfDay(clock());
     NMEA_INIT();
     if (rs.AcquisitionRunning) {
-        Hinweis(texts.message(36), 3);
+        Hinweis(texts.message(StartedWaitingForData), 3);
     } else {
         // Stopped during the set-up: close the port, or report a set-up that opened none.
         runPass();
-        Hinweis(texts.message(9), 2);
+        Hinweis(texts.message(Ready), 2);
     }
 }
 
 PassReport Acquisition::AblaufTimer_Timer() {
-    if (rs.LinkPhase >= 10) {
+    if (rs.LinkPhase == LinkStage::PassRunning) {
         // A pass is running and serving events. This is also how the interval comes back to
         // 100 ms after a silence.
         window().setTimerInterval(100);
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
         return {};
     }
     if (passRunning_) return {};
@@ -148,8 +151,8 @@ PassReport Acquisition::AblaufTimer_Timer() {
     if (window().timerEnabled() && window().timerInterval() != 100 && msSince(now, rs.PrevSentenceAt) <= 5000)
         window().setTimerInterval(100);
     if (!rs.PendingNotices.empty() && rs.NoticeShownAt == 0) {
-        const std::string old = window().caption("GPS_Daten");
-        window().setCaption("GPS_Daten", rs.PendingNotices + "\n" + old.substr(0, 650));
+        const std::string old = window().caption(ctl::GPS_Daten);
+        window().setCaption(ctl::GPS_Daten, rs.PendingNotices + "\n" + old.substr(0, 650));
         rs.PendingNotices.clear();
         rs.NoticeShownAt = now == 0 ? 1 : now;  // 0 means "none shown"
     }
@@ -169,8 +172,8 @@ void Acquisition::Hinweis(const std::string& text, std::uint8_t category) {
         shown = rs.PendingNotices;
         rs.PendingNotices.clear();
     }
-    const std::string old = window().caption("GPS_Daten");
-    window().setCaption("GPS_Daten", shown + "\r\n" + old.substr(0, 750));
+    const std::string old = window().caption(ctl::GPS_Daten);
+    window().setCaption(ctl::GPS_Daten, shown + "\r\n" + old.substr(0, 750));
     Pause(2000);
 }
 
@@ -201,13 +204,13 @@ void Acquisition::drawInstruments() {
     drawSignalBar();
 }
 
-DrawingSurface* Acquisition::surface(const std::string& boxName) {
-    return surfaces_ != nullptr ? surfaces_->surface(boxName) : nullptr;
+DrawingSurface* Acquisition::surface(std::string_view boxName) {
+    return surfaces_ != nullptr ? surfaces_->surface(std::string(boxName)) : nullptr;
 }
 
 void Acquisition::drawSpeedometer(int needleSpeed) {
     // The statistics belong to the pass, not to the dial: they count also with no box to draw on.
-    if (DrawingSurface* box = surface("Anzeige_Tacho"))
+    if (DrawingSurface* box = surface(ctl::Anzeige_Tacho))
         TachoDarstellen(*box, rs, needleSpeed, dialConstantsFrom(settings));
     else
         addSpeedSample(rs, needleSpeed);
@@ -215,22 +218,22 @@ void Acquisition::drawSpeedometer(int needleSpeed) {
 
 void Acquisition::drawCompass() {
     if (!compassDue(rs)) return;
-    if (DrawingSurface* box = surface("Anzeige_Kompass")) paintCompass(*box, rs.Course, events());
+    if (DrawingSurface* box = surface(ctl::Anzeige_Kompass)) paintCompass(*box, rs.Course, events());
 }
 
 void Acquisition::drawSignalBar() {
     if (!signalBarDue(rs)) return;
-    if (DrawingSurface* box = surface("Anzeige_Empfang")) paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour);
+    if (DrawingSurface* box = surface(ctl::Anzeige_Empfang)) paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour);
 }
 
 void Acquisition::drawSkyView() {
     if (!skyViewDue(rs)) return;
-    if (DrawingSurface* box = surface("Anzeige_Sats")) skyvane::drawSkyView(*box, rs.Satellites);
+    if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) skyvane::drawSkyView(*box, rs.Satellites);
 }
 
 void Acquisition::drawProfile() {
     if (!profileDue(rs)) return;
-    if (DrawingSurface* box = surface("Anzeige_Hoehe")) {
+    if (DrawingSurface* box = surface(ctl::Anzeige_Hoehe)) {
         const ProfileEnv env{*box, window(), texts, rs.AcquisitionRunning, rs.RedrawRequest != 0};
         HoehenprofilDarstellen(profile, env, static_cast<float>(rs.AltitudeSmoothed), rs.Speed);
         GeschwindigkeitsprofilDarstellen(profile, env, rs.Speed);
@@ -345,11 +348,11 @@ void Acquisition::infoOrFirstUpdateCheck() {
 }
 
 void Acquisition::Form_KeyDown(int keyCode, int shift) {
-    if (keyCode == KeyF2 && window().menuEnabled(kMenu, 0)) Menu_Click(0);
-    if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(kMenu, 1)) Menu_Click(1);
+    if (keyCode == KeyF2 && window().menuEnabled(ctl::Menu, 0)) Menu_Click(0);
+    if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(ctl::Menu, 1)) Menu_Click(1);
     if (keyCode == KeyK) showMap();
     // Item 0 reads "Stop" while an acquisition runs or starts.
-    if (keyCode == KeyEscape && window().menuCaption(kMenu, 0) == texts.menuCaption(2)) Menu_Click(0);
+    if (keyCode == KeyEscape && window().menuCaption(ctl::Menu, 0) == texts.menuCaption(StopCaption)) Menu_Click(0);
 }
 
 void Acquisition::Form_KeyUp(int keyCode, int shift) {
@@ -361,7 +364,7 @@ void Acquisition::Kilometer_DblClick() {
     // The distance driven so far stays in view next to the fresh count until the next step.
     const double before = rs.Odometer;
     rs.Odometer = 0;
-    window().setCaption("Kilometer", Format0_000(0) + " / " + Format0_0(before) + " km");
+    window().setCaption(ctl::Kilometer, Format0_000(0) + " / " + Format0_0(before) + " km");
 }
 
 }  // namespace skyvane

@@ -77,7 +77,7 @@ public:
     // Where the instruments draw, by box name. Without a provider (nullptr) nothing is drawn.
     void setSurfaces(SurfaceProvider* provider) { surfaces_ = provider; }
     // The box of that name; nullptr without a provider or such a box.
-    DrawingSurface* surface(const std::string& boxName);
+    DrawingSurface* surface(std::string_view boxName);
 
     // The receiver fell silent, or the link failed.
     SilenceOutcome silenceLadder() override;

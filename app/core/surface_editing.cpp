@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "seams/control_names.h"
+
 namespace skyvane {
 
 namespace {
@@ -12,8 +14,10 @@ constexpr int PointerNone = 0;
 constexpr int PointerResize = 8;
 constexpr int PointerMove = 15;
 
+enum MessageRow { ResetLayoutTitle = 116, ResetLayoutQuestion = 117 };
+
 // The signal bar moves from anywhere and is not redrawn while it is resized.
-constexpr std::string_view SignalBox = "Anzeige_Empfang";
+constexpr std::string_view SignalBox = ctl::Anzeige_Empfang;
 
 // A text block's corner stops following the mouse here: a block dragged down to nothing could
 // never be grabbed again.
@@ -22,7 +26,7 @@ constexpr double MinTextBlockTwips = 120;
 // So much of the window stays on the desktop when it is dragged off an edge.
 constexpr double WindowKeptOnDesktopTwips = 100;
 
-bool isTextBlock(std::string_view label) { return label == "GPS_Daten" || label == "RDS_Info"; }
+bool isTextBlock(std::string_view label) { return label == ctl::GPS_Daten || label == ctl::RDS_Info; }
 
 bool onlyShift(int shift) { return shift == ShiftMask; }
 
@@ -33,7 +37,7 @@ enum class HeightRule {
 };
 
 HeightRule heightRule(std::string_view box) {
-    if (box == "Anzeige_Hoehe" || box == SignalBox) return HeightRule::Free;
+    if (box == ctl::Anzeige_Hoehe || box == SignalBox) return HeightRule::Free;
     return HeightRule::SquareUnlessShift;
 }
 
@@ -105,11 +109,11 @@ void Acquisition::Anzeige_MouseDown(std::string_view box, int button, int shift,
     }
     if (!SurfaceUnlocked && button == RightButton) {
         // A box has no background style of its own to make transparent.
-        window().setMenuEnabled("MTMaus", 2, true);
-        window().setMenuEnabled("MTMaus", 3, true);
-        window().setMenuEnabled("MTMaus", 4, true);
-        window().setMenuEnabled("MTMaus", 5, false);
-        window().popUpMenu("MFormat", 0);
+        window().setMenuEnabled(ctl::MTMaus, 2, true);
+        window().setMenuEnabled(ctl::MTMaus, 3, true);
+        window().setMenuEnabled(ctl::MTMaus, 4, true);
+        window().setMenuEnabled(ctl::MTMaus, 5, false);
+        window().popUpMenu(ctl::MFormat, 0);
     } else if (signalBar ? (SurfaceUnlocked && button == RightButton)
                          : (pointerOf(box) == PointerResize || (SurfaceUnlocked && button == RightButton))) {
         startBoxResize(box, shift);
@@ -127,9 +131,9 @@ void Acquisition::startBoxResize(std::string_view box, int shift) {
         StartHeight = static_cast<float>(height);
         return;
     }
-    if (box == "Anzeige_Sats")
+    if (box == ctl::Anzeige_Sats)
         StartHeight = static_cast<float>(width);
-    else if (box == "Anzeige_Hoehe")
+    else if (box == ctl::Anzeige_Hoehe)
         // Shift at the press starts the profile from a square.
         StartHeight = static_cast<float>(onlyShift(shift) ? width : height);
     else
@@ -187,7 +191,7 @@ void Acquisition::moveBy(std::string_view control, float dx, float dy) {
 // --- The window's background ----------------------------------------------------------------
 
 void Acquisition::Form_MouseDown(int button, int, float x, float y) {
-    if (button == RightButton) window().popUpMenu("Menu", 6);
+    if (button == RightButton) window().popUpMenu(ctl::Menu, 6);
     if (button == LeftButton) {
         CurrentControl = MainWindowName;
         setPointer(MainWindowName, PointerMove);
@@ -278,16 +282,16 @@ void Acquisition::Label_MouseUp(std::string_view, int, int, float, float) { endD
 // --- The format menu ------------------------------------------------------------------------
 
 void Acquisition::PopFormat() {
-    window().setMenuEnabled("MTMaus", 2, true);
-    window().setMenuEnabled("MTMaus", 3, true);
-    window().setMenuEnabled("MTMaus", 5, true);
+    window().setMenuEnabled(ctl::MTMaus, 2, true);
+    window().setMenuEnabled(ctl::MTMaus, 3, true);
+    window().setMenuEnabled(ctl::MTMaus, 5, true);
     if (const auto style = properties_ ? properties_->backStyle(CurrentControl) : std::nullopt) {
         // A transparent label has no background colour to choose.
         const bool transparent = *style == BackStyleTransparent;
-        window().setMenuChecked("MTMaus", 5, transparent);
-        window().setMenuEnabled("MTMaus", 4, !transparent);
+        window().setMenuChecked(ctl::MTMaus, 5, transparent);
+        window().setMenuEnabled(ctl::MTMaus, 4, !transparent);
     }
-    window().popUpMenu("MFormat", 0);
+    window().popUpMenu(ctl::MFormat, 0);
 }
 
 void Acquisition::redrawAfterRestyle() {
@@ -360,22 +364,22 @@ void Acquisition::MTMaus_Click(int index) {
 void Acquisition::MOber_Click(int index) {
     if (index == 41) {
         // Ticked means locked: unticking it unlocks the surface.
-        const bool wasTicked = window().menuChecked("MOber", 41);
-        window().setMenuChecked("MOber", 41, !wasTicked);
+        const bool wasTicked = window().menuChecked(ctl::MOber, 41);
+        window().setMenuChecked(ctl::MOber, 41, !wasTicked);
         SurfaceUnlocked = wasTicked;
     } else if (index == 42) {
-        if (boxes().show(texts.message(116), texts.message(117), MsgIcon::Question, MsgButtons::YesNo) ==
-            MsgAnswer::Yes)
+        if (boxes().show(texts.message(ResetLayoutTitle), texts.message(ResetLayoutQuestion), MsgIcon::Question,
+                         MsgButtons::YesNo) == MsgAnswer::Yes)
             SaveLayoutOnExit = false;
     }
 }
 
 void Acquisition::menuCommand(std::string_view array, int index) {
-    if (array == "Menu") Menu_Click(index);
-    if (array == "MExtra") MExtra_Click(index);
-    if (array == "Minfo") MInfo_Click(index);
-    if (array == "MTMaus") MTMaus_Click(index);
-    if (array == "MOber") MOber_Click(index);
+    if (array == ctl::Menu) Menu_Click(index);
+    if (array == ctl::MExtra) MExtra_Click(index);
+    if (array == ctl::Minfo) MInfo_Click(index);
+    if (array == ctl::MTMaus) MTMaus_Click(index);
+    if (array == ctl::MOber) MOber_Click(index);
 }
 
 }  // namespace skyvane

@@ -1,6 +1,7 @@
 // The conductor's side of the layout: the Start / Stop command is held off while controls
 // move, and the instruments are redrawn into the cleared boxes afterwards.
 #include "app/core/acquisition.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -27,11 +28,11 @@ void Acquisition::layoutAndRedraw() {
     layout_->LayoutPending = 0;
     // Events are served between the controls; a Start or Stop then would run into a half-laid
     // out window.
-    window().setMenuEnabled("Menu", 0, false);
+    window().setMenuEnabled(ctl::Menu, 0, false);
     layout_->arrange(LastScaleWidth, LastScaleHeight);
     rs.RedrawRequest = 2;
     if (!rs.AcquisitionRunning) Ablauf();
-    window().setMenuEnabled("Menu", 0, true);
+    window().setMenuEnabled(ctl::Menu, 0, true);
 }
 
 void Acquisition::SaveSize(std::string_view control) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "app/qt/picture_box.h"
 #include "base/twips.h"
 #include "app/qt/window_surface.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 namespace {
@@ -27,10 +29,14 @@ constexpr int DesignedInnerHeightTwips = 7020;
 constexpr const char* TabIndexProperty = "TabIndex";
 constexpr const char* TagProperty = "Tag";
 
+QString nameText(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 }  // namespace
 
 GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("GPSWindow"));
+    setObjectName(nameText(MainWindowName));
     setWindowCaption("Skyvane - Orbilux Freeware Version");
 
     QFont font(QStringLiteral("Arial"));
@@ -134,7 +140,15 @@ void GPSWindow::applyTimer() {
 
 QWidget* GPSWindow::control(std::string_view name) const {
     auto it = controls_.find(name);
-    return it == controls_.end() ? nullptr : it->second;
+    if (it != controls_.end()) return it->second;
+    if (name != MainWindowName) reportUnknownName("control", name);
+    return nullptr;
+}
+
+void GPSWindow::reportUnknownName(const char* what, std::string_view name) const {
+    // The call goes on as a skipped step; the note says once that a name reached nothing.
+    if (!reportedUnknownNames_.insert(std::string(name)).second) return;
+    qWarning().noquote() << "GPSWindow: no" << what << "named" << nameText(name);
 }
 
 Label* GPSWindow::label(std::string_view name) const {
@@ -158,12 +172,12 @@ QString GPSWindow::tag(const QWidget* control) {
     return control ? control->property(TagProperty).toString() : QString();
 }
 
-void GPSWindow::addControl(QWidget* widget, const char* name) {
+void GPSWindow::addControl(QWidget* widget, std::string_view name) {
     const int row = static_cast<int>(order_.size());
-    widget->setObjectName(QString::fromLatin1(name));
+    widget->setObjectName(nameText(name));
     widget->setProperty(TabIndexProperty, row);
     widget->setProperty(TagProperty, QString::number(row));
-    controls_[name] = widget;
+    controls_[std::string(name)] = widget;
     order_.push_back(widget);
 }
 
@@ -187,12 +201,12 @@ void GPSWindow::setBackgroundImage(const QImage& image) {
     surface_->setBackgroundImage(image);
 }
 
-void GPSWindow::addMenuEntry(const char* array, int index, const std::string& caption,
+void GPSWindow::addMenuEntry(std::string_view array, int index, const std::string& caption,
                              QAction* action, QMenu* subMenu) {
-    MenuEntry& entry = menus_[array][index];
+    MenuEntry& entry = menus_[std::string(array)][index];
     entry.action = action;
     entry.subMenu = subMenu;
-    action->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index));
+    action->setObjectName(QStringLiteral("%1(%2)").arg(nameText(array)).arg(index));
     setMenuCaption(array, index, caption);
     if (subMenu) return;
     connect(action, &QAction::triggered, this, [this, name = std::string(array), index, action] {
@@ -204,7 +218,10 @@ void GPSWindow::addMenuEntry(const char* array, int index, const std::string& ca
 
 const GPSWindow::MenuEntry* GPSWindow::findMenu(std::string_view array, int index) const {
     auto arrayIt = menus_.find(array);
-    if (arrayIt == menus_.end()) return nullptr;
+    if (arrayIt == menus_.end()) {
+        reportUnknownName("menu array", array);
+        return nullptr;
+    }
     auto it = arrayIt->second.find(index);
     return it == arrayIt->second.end() ? nullptr : &it->second;
 }
@@ -240,7 +257,7 @@ void GPSWindow::setMenuChecked(std::string_view array, int index, bool checked) 
 }
 
 void GPSWindow::popUpMenu(std::string_view array, int index) {
-    QMenu* menu = array == "MFormat" ? formatMenu_ : array == "Menu" ? subMenu(array, index) : nullptr;
+    QMenu* menu = array == ctl::MFormat ? formatMenu_ : array == ctl::Menu ? subMenu(array, index) : nullptr;
     // exec returns after the chosen action's triggered signal, and so its handler, has run.
     if (menu) menu->exec(QCursor::pos());
 }

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     explicit GPSWindow(QWidget* parent = nullptr);
     ~GPSWindow() override;
 
-    // WindowControls. Unknown controls and menu items read as empty and ignore writes.
+    // WindowControls. Unknown controls and menu items read as empty and ignore writes; an
+    // unknown control or menu array is noted once on stderr.
     std::string caption(std::string_view control) const override;
     void setCaption(std::string_view control, const std::string& text) override;
     std::string windowCaption() const override { return windowCaption_; }
@@ -164,11 +166,12 @@ private:
 
     void buildControls();
     void buildMenus();
-    void addControl(QWidget* widget, const char* name);
-    void addMenuEntry(const char* array, int index, const std::string& caption, QAction* action,
+    void addControl(QWidget* widget, std::string_view name);
+    void addMenuEntry(std::string_view array, int index, const std::string& caption, QAction* action,
                       QMenu* subMenu);
     const MenuEntry* findMenu(std::string_view array, int index) const;
     MenuEntry* findMenu(std::string_view array, int index);
+    void reportUnknownName(const char* what, std::string_view name) const;
     void applyTimer();
     QObject* firstKeyReceiver() const;
     void unload();
@@ -183,6 +186,7 @@ private:
     std::vector<QWidget*> order_;
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::map<std::string, MenuArray, std::less<>> menus_;
+    mutable std::set<std::string, std::less<>> reportedUnknownNames_;
     QMenu* formatMenu_ = nullptr;
     std::string windowCaption_;
 

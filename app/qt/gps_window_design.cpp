@@ -12,6 +12,7 @@
 #include "app/qt/picture_box.h"
 #include "base/twips.h"
 #include "app/qt/window_surface.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 namespace {
@@ -36,7 +37,7 @@ QFont makeFont(const FontDesign& design) {
 enum class Picture { None, StarField, EarthOnStars, Black };
 
 struct BoxDesign {
-    const char* name;
+    std::string_view name;
     int left, top, width, height;  // twips
     std::uint32_t back, fore;
     FontDesign font;
@@ -44,23 +45,27 @@ struct BoxDesign {
 };
 
 constexpr BoxDesign Boxes[] = {
-    {"Anzeige_Tacho", 3600, 360, 2895, 2895, rgb(0, 0, 0), rgb(224, 224, 224),
+    {ctl::Anzeige_Tacho, 3600, 360, 2895, 2895, rgb(0, 0, 0), rgb(224, 224, 224),
      {"Tahoma", 11.25, false}, Picture::StarField},
-    {"Anzeige_Kompass", 6705, 495, 2355, 2355, rgb(0, 0, 0), rgb(255, 0, 0),
+    {ctl::Anzeige_Kompass, 6705, 495, 2355, 2355, rgb(0, 0, 0), rgb(255, 0, 0),
      {"Arial", 9, false}, Picture::StarField},
-    {"Anzeige_Sats", 6705, 2880, 2310, 2310, SystemWindowBackground, SystemWindowText, WindowFont,
+    {ctl::Anzeige_Sats, 6705, 2880, 2310, 2310, SystemWindowBackground, SystemWindowText, WindowFont,
      Picture::EarthOnStars},
-    {"Anzeige_Hoehe", 225, 450, 3120, 2580, rgb(0, 0, 0), rgb(255, 255, 255),
+    {ctl::Anzeige_Hoehe, 225, 450, 3120, 2580, rgb(0, 0, 0), rgb(255, 255, 255),
      {"MS Sans Serif", 8.25, false}, Picture::Black},
-    {"Anzeige_Empfang", 180, 3555, 555, 1785, rgb(0, 0, 64), rgb(255, 192, 128),
+    {ctl::Anzeige_Empfang, 180, 3555, 555, 1785, rgb(0, 0, 64), rgb(255, 192, 128),
      {"Arial", 20.25, true}, Picture::None},
 };
 
 enum Alignment { AlignLeft, AlignRight, AlignCentre };
 
+// The parent of a label that lies on the window, the parent array of a menu-bar entry.
+constexpr std::string_view OnWindow;
+constexpr std::string_view OnMenuBar;
+
 struct LabelDesign {
-    const char* name;
-    const char* parent;   // nullptr: the window
+    std::string_view name;
+    std::string_view parent;  // OnWindow or an instrument box
     const char* caption;  // Windows-1252
     int left, top, width, height;  // twips, within the parent
     std::uint32_t fore, back;
@@ -74,79 +79,80 @@ struct LabelDesign {
 constexpr std::uint32_t DefaultBack = SystemButtonFace;
 
 constexpr LabelDesign Labels[] = {
-    {"GPS_Daten", nullptr, "GPS Daten", 3825, 3465, 2460, 2505, rgb(255, 255, 0), DefaultBack,
+    {ctl::GPS_Daten, OnWindow, "GPS Daten", 3825, 3465, 2460, 2505, rgb(255, 255, 0), DefaultBack,
      BackTransparent, {"Arial", 8.25, false}, AlignLeft, false, true, true},
-    {"RDS_Info", nullptr, "RDS-Info Anzeige (TMC Receiver)", 180, 6075, 5610, 765,
+    {ctl::RDS_Info, OnWindow, "RDS-Info Anzeige (TMC Receiver)", 180, 6075, 5610, 765,
      rgb(0, 0, 192), DefaultBack, BackTransparent, WindowFont, AlignLeft, false, true, true},
-    {"GPS_Status", nullptr, "-GPS Status-", 6885, 90, 2160, 285, rgb(192, 192, 0), DefaultBack,
+    {ctl::GPS_Status, OnWindow, "-GPS Status-", 6885, 90, 2160, 285, rgb(192, 192, 0), DefaultBack,
      BackTransparent, {"Lucida Console", 14.25, true}, AlignCentre, true, false, true},
-    {"Geschwindigkeit", nullptr, "km/h", 5040, 90, 720, 285, rgb(255, 255, 255),
+    {ctl::Geschwindigkeit, OnWindow, "km/h", 5040, 90, 720, 285, rgb(255, 255, 255),
      rgb(255, 0, 0), BackOpaque, {"Lucida Console", 14.25, true}, AlignRight, true, false,
      true},
-    {"Geschwindigkeit2", "Anzeige_Tacho", "km/h", 1260, 2475, 735, 285, rgb(255, 255, 255),
+    {ctl::Geschwindigkeit2, ctl::Anzeige_Tacho, "km/h", 1260, 2475, 735, 285, rgb(255, 255, 255),
      DefaultBack, BackTransparent, {"Tahoma", 11.25, false}, AlignRight, false, false, false},
-    {"Uhrzeit", nullptr, "Uhrzeit", 7380, 5940, 1215, 435, rgb(192, 0, 0), DefaultBack,
+    {ctl::Uhrzeit, OnWindow, "Uhrzeit", 7380, 5940, 1215, 435, rgb(192, 0, 0), DefaultBack,
      BackTransparent, {"Arial", 18, true}, AlignRight, true, false, true},
-    {"Kilometer", nullptr, "Kilometerz\xE4hler", 7110, 6345, 1530, 240, rgb(192, 0, 0),
+    {ctl::Kilometer, OnWindow, "Kilometerz\xE4hler", 7110, 6345, 1530, 240, rgb(192, 0, 0),
      rgb(255, 255, 128), BackTransparent, WindowFont, AlignRight, true, false, true},
-    {"Hoehenwerte", nullptr, "H\xF6henwerte", 240, 120, 1020, 240, rgb(255, 128, 128),
+    {ctl::Hoehenwerte, OnWindow, "H\xF6henwerte", 240, 120, 1020, 240, rgb(255, 128, 128),
      DefaultBack, BackTransparent, {"Arial", 9.75, false}, AlignLeft, true, false, true},
-    {"GPS_FIX", nullptr, "Time to Fix", 945, 4410, 915, 180, rgb(0, 0, 0), DefaultBack,
+    {ctl::GPS_FIX, OnWindow, "Time to Fix", 945, 4410, 915, 180, rgb(0, 0, 0), DefaultBack,
      BackTransparent, {"Arial", 9, true}, AlignLeft, true, false, true},
-    {"GPS_Empfang", nullptr, "Empfang", 945, 4725, 750, 225, rgb(0, 0, 192), DefaultBack,
+    {ctl::GPS_Empfang, OnWindow, "Empfang", 945, 4725, 750, 225, rgb(0, 0, 192), DefaultBack,
      BackTransparent, {"Arial", 9, true}, AlignLeft, true, false, true},
-    {"GPS_DGPS", nullptr, "DPGS", 945, 5040, 435, 210, SystemButtonText, DefaultBack,
+    {ctl::GPS_DGPS, OnWindow, "DPGS", 945, 5040, 435, 210, SystemButtonText, DefaultBack,
      BackTransparent, {"Arial", 8.25, true}, AlignLeft, true, false, true},
-    {"GPS_Hoehe", nullptr, "H\xF6he", 225, 3240, 435, 225, rgb(255, 255, 255), DefaultBack,
+    {ctl::GPS_Hoehe, OnWindow, "H\xF6he", 225, 3240, 435, 225, rgb(255, 255, 255), DefaultBack,
      BackTransparent, {"Arial", 9, true}, AlignLeft, true, false, true},
-    {"GPS_Satelliten", nullptr, "Satelliten", 180, 5400, 915, 240, rgb(192, 0, 0), DefaultBack,
+    {ctl::GPS_Satelliten, OnWindow, "Satelliten", 180, 5400, 915, 240, rgb(192, 0, 0), DefaultBack,
      BackTransparent, WindowFont, AlignLeft, true, false, true},
-    {"GPS_Bgrad", nullptr, "Breitengrad", 180, 5715, 1125, 240, rgb(0, 0, 0), DefaultBack,
+    {ctl::GPS_Bgrad, OnWindow, "Breitengrad", 180, 5715, 1125, 240, rgb(0, 0, 0), DefaultBack,
      BackTransparent, WindowFont, AlignLeft, true, false, true},
-    {"GPS_Lgrad", nullptr, "L\xE4ngengrad", 2160, 5715, 1155, 240, rgb(0, 0, 0), DefaultBack,
+    {ctl::GPS_Lgrad, OnWindow, "L\xE4ngengrad", 2160, 5715, 1155, 240, rgb(0, 0, 0), DefaultBack,
      BackTransparent, WindowFont, AlignLeft, true, false, true},
-    {"Buffer", nullptr, "Buffer", 7155, 6840, 465, 210, rgb(128, 128, 128), DefaultBack,
+    {ctl::Buffer, OnWindow, "Buffer", 7155, 6840, 465, 210, rgb(128, 128, 128), DefaultBack,
      BackTransparent, {"Arial", 8.25, false}, AlignLeft, true, false, true},
 };
 
-constexpr const char* ControlOrder[] = {
-    "Anzeige_Sats", "Anzeige_Hoehe", "Anzeige_Kompass", "Anzeige_Empfang", "Anzeige_Tacho",
-    "Geschwindigkeit2", "RDS_Info", "Hoehenwerte", "GPS_FIX", "GPS_DGPS", "GPS_Hoehe",
-    "GPS_Empfang", "Buffer", "GPS_Satelliten", "GPS_Status", "GPS_Lgrad", "GPS_Bgrad", "Uhrzeit",
-    "GPS_Daten", "Geschwindigkeit", "Kilometer",
+constexpr std::string_view ControlOrder[] = {
+    ctl::Anzeige_Sats, ctl::Anzeige_Hoehe, ctl::Anzeige_Kompass, ctl::Anzeige_Empfang,
+    ctl::Anzeige_Tacho, ctl::Geschwindigkeit2, ctl::RDS_Info, ctl::Hoehenwerte, ctl::GPS_FIX,
+    ctl::GPS_DGPS, ctl::GPS_Hoehe, ctl::GPS_Empfang, ctl::Buffer, ctl::GPS_Satelliten,
+    ctl::GPS_Status, ctl::GPS_Lgrad, ctl::GPS_Bgrad, ctl::Uhrzeit, ctl::GPS_Daten,
+    ctl::Geschwindigkeit, ctl::Kilometer,
 };
 
 struct MenuDesign {
-    const char* array;
+    std::string_view array;
     int index;
     const char* caption;  // Windows-1252
-    const char* parentArray;  // nullptr: the menu bar; "MFormat": the format menu
+    std::string_view parentArray;  // OnMenuBar, an array, or the format menu MFormat
     int parentIndex;
     bool holdsItems, visible, enabled, checkable, checked;
 };
 
 constexpr MenuDesign Menus[] = {
-    {"Menu", 0, "Start", nullptr, 0, false, true, true, false, false},
-    {"Menu", 1, "&Pause", nullptr, 0, false, true, false, false, false},
-    {"Menu", 2, "&Stop", nullptr, 0, false, false, true, false, false},
-    {"Menu", 3, "&Weiter", nullptr, 0, false, false, true, false, false},
-    {"Menu", 6, "&Oberfl\xE4" "che", nullptr, 0, true, false, true, false, false},
-    {"Menu", 13, "E&xtras", nullptr, 0, true, true, true, false, false},
-    {"Menu", 15, "&Info", nullptr, 0, true, true, true, false, false},
-    {"Menu", 16, "E&nde", nullptr, 0, false, true, true, false, false},
-    {"MOber", 41, "Oberfl\xE4" "che gesperrt", "Menu", 6, false, true, true, true, true},
-    {"MOber", 42, "Oberfl\xE4" "chen Reset...", "Menu", 6, false, true, true, false, false},
-    {"MExtra", 4, "Google Earth", "Menu", 13, false, true, true, false, false},
-    {"MExtra", 5, "Karte im Internet", "Menu", 13, false, true, true, false, false},
-    {"Minfo", 1, "Homepage", "Menu", 15, false, true, true, false, false},
-    {"Minfo", 4, "-", "Menu", 15, false, true, true, false, false},
-    {"Minfo", 6, "Info", "Menu", 15, false, true, true, false, false},
-    {"Minfo", 8, "-", "Menu", 15, false, true, true, false, false},
-    {"Minfo", 9, "Update", "Menu", 15, false, true, true, false, false},
-    {"MTMaus", 2, "Schriftart...", "MFormat", 0, false, true, true, false, false},
-    {"MTMaus", 3, "Schriftfarbe...", "MFormat", 0, false, true, true, false, false},
-    {"MTMaus", 4, "Hintergrund...", "MFormat", 0, false, true, true, false, false},
-    {"MTMaus", 5, "Transparent", "MFormat", 0, false, true, true, true, false},
+    {ctl::Menu, 0, "Start", OnMenuBar, 0, false, true, true, false, false},
+    {ctl::Menu, 1, "&Pause", OnMenuBar, 0, false, true, false, false, false},
+    {ctl::Menu, 2, "&Stop", OnMenuBar, 0, false, false, true, false, false},
+    {ctl::Menu, 3, "&Weiter", OnMenuBar, 0, false, false, true, false, false},
+    {ctl::Menu, 6, "&Oberfl\xE4" "che", OnMenuBar, 0, true, false, true, false, false},
+    {ctl::Menu, 13, "E&xtras", OnMenuBar, 0, true, true, true, false, false},
+    {ctl::Menu, 15, "&Info", OnMenuBar, 0, true, true, true, false, false},
+    {ctl::Menu, 16, "E&nde", OnMenuBar, 0, false, true, true, false, false},
+    {ctl::MOber, 41, "Oberfl\xE4" "che gesperrt", ctl::Menu, 6, false, true, true, true, true},
+    {ctl::MOber, 42, "Oberfl\xE4" "chen Reset...", ctl::Menu, 6, false, true, true, false, false},
+    {ctl::MExtra, 4, "Google Earth", ctl::Menu, 13, false, true, true, false, false},
+    {ctl::MExtra, 5, "Karte im Internet", ctl::Menu, 13, false, true, true, false, false},
+    {ctl::Minfo, 1, "Homepage", ctl::Menu, 15, false, true, true, false, false},
+    {ctl::Minfo, 4, "-", ctl::Menu, 15, false, true, true, false, false},
+    {ctl::Minfo, 6, "Info", ctl::Menu, 15, false, true, true, false, false},
+    {ctl::Minfo, 8, "-", ctl::Menu, 15, false, true, true, false, false},
+    {ctl::Minfo, 9, "Update", ctl::Menu, 15, false, true, true, false, false},
+    {ctl::MTMaus, 2, "Schriftart...", ctl::MFormat, 0, false, true, true, false, false},
+    {ctl::MTMaus, 3, "Schriftfarbe...", ctl::MFormat, 0, false, true, true, false, false},
+    {ctl::MTMaus, 4, "Hintergrund...", ctl::MFormat, 0, false, true, true, false, false},
+    {ctl::MTMaus, 5, "Transparent", ctl::MFormat, 0, false, true, true, true, false},
 };
 
 QRect pixelRect(int left, int top, int width, int height) {
@@ -187,10 +193,10 @@ void GPSWindow::buildControls() {
         // The first layout shows every box cleared and covered with its picture.
         box->setBackColor(colourFromValue(design.back));
         box->drawBackgroundImage();
-        made[design.name] = box;
+        made[std::string(design.name)] = box;
     }
     for (const LabelDesign& design : Labels) {
-        QWidget* parent = design.parent ? made.at(design.parent) : surface_;
+        QWidget* parent = design.parent == OnWindow ? surface_ : made.at(std::string(design.parent));
         auto* label = new Label(parent);
         label->setFont(makeFont(design.font));
         label->setForeColor(colourFromValue(design.fore));
@@ -204,12 +210,12 @@ void GPSWindow::buildControls() {
         // those the window was designed with; its top-left corner stays as designed.
         label->setAutoSize(design.autoSize);
         label->setVisible(design.visible);
-        made[design.name] = label;
+        made[std::string(design.name)] = label;
     }
     // Labels lie beneath the instrument boxes, as in the toolkit the window was designed for.
-    for (const BoxDesign& design : Boxes) made.at(design.name)->raise();
+    for (const BoxDesign& design : Boxes) made.at(std::string(design.name))->raise();
 
-    for (const char* name : ControlOrder) addControl(made.at(name), name);
+    for (std::string_view name : ControlOrder) addControl(made.at(std::string(name)), name);
 }
 
 void GPSWindow::buildMenus() {
@@ -223,12 +229,13 @@ void GPSWindow::buildMenus() {
 
     // The format menu has no place in the menu bar; it only pops up over a control.
     formatMenu_ = new QMenu(QStringLiteral("Labelformat"), this);
-    formatMenu_->setObjectName(QStringLiteral("MFormat"));
+    formatMenu_->setObjectName(
+        QString::fromLatin1(ctl::MFormat.data(), static_cast<qsizetype>(ctl::MFormat.size())));
 
     for (const MenuDesign& design : Menus) {
         QAction* action = nullptr;
         QMenu* holder = nullptr;
-        if (!design.parentArray) {
+        if (design.parentArray == OnMenuBar) {
             if (design.holdsItems) {
                 holder = menuBar()->addMenu(QString());
                 action = holder->menuAction();
@@ -237,7 +244,7 @@ void GPSWindow::buildMenus() {
                 menuBar()->addAction(action);
             }
         } else {
-            QMenu* parentMenu = std::string_view(design.parentArray) == "MFormat"
+            QMenu* parentMenu = design.parentArray == ctl::MFormat
                                     ? formatMenu_
                                     : subMenu(design.parentArray, design.parentIndex);
             action = new QAction(parentMenu);

@@ -6,6 +6,7 @@
 #include "app/core/acquisition.h"
 #include "app/qt/gps_window.h"
 #include "app/qt/label.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 namespace {
@@ -37,9 +38,9 @@ void connectShortcuts(GPSWindow& window, Acquisition& acquisition) {
     window.setKeyDownHandler([&acquisition](int keyCode, int shift) { acquisition.Form_KeyDown(keyCode, shift); });
     window.setKeyUpHandler([&acquisition](int keyCode, int shift) { acquisition.Form_KeyUp(keyCode, shift); });
 
-    for (const char* name : {"GPS_Bgrad", "GPS_Lgrad"})
+    for (std::string_view name : {ctl::GPS_Bgrad, ctl::GPS_Lgrad})
         if (Label* position = window.label(name)) position->setDoubleClickHandler([&acquisition] { acquisition.showMap(); });
-    if (Label* odometer = window.label("Kilometer"))
+    if (Label* odometer = window.label(ctl::Kilometer))
         odometer->setDoubleClickHandler([&acquisition] { acquisition.Kilometer_DblClick(); });
 
     new BackgroundDoubleClick(window);

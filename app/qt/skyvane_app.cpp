@@ -16,8 +16,13 @@
 #include "base/values.h"
 #include "online/addresses.h"
 #include "winproc/main_window_proc.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
+
+namespace {
+enum ButtonText { CloseButton = 4 };
+}
 
 SkyvaneApp::SkyvaneApp()
     : Acquisition({RealSeams::window, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
@@ -35,7 +40,7 @@ SkyvaneApp::SkyvaneApp()
     w.setCloseHandler([this] { return Form_QueryUnload(0); });
     w.setUnloadHandler([this] { Form_Unload(); });
     // A double click on the profile starts an empty sweep at the left edge.
-    if (PictureBox* profileBox = w.pictureBox("Anzeige_Hoehe"))
+    if (PictureBox* profileBox = w.pictureBox(ctl::Anzeige_Hoehe))
         profileBox->setDoubleClickHandler([this] { profile.emptySweep(); });
     connectShortcuts(w, *this);
 
@@ -101,7 +106,7 @@ void SkyvaneApp::closeOtherWindows() {
 
 void SkyvaneApp::showInfoDialog(const std::string& infoText) {
     if (!form2_)
-        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(4); },
+        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(CloseButton); },
                                 [this] { MInfo_Click(1); });
     form2_->setInfoText(infoText);
     form2_->show();

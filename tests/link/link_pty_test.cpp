@@ -114,7 +114,7 @@ TEST(LinkOnPseudoTerminals, FindsTheReceiverAt9600AndOpensTheLink) {
     NMEA_INIT(init);
 
     EXPECT_EQ(link.rs.PortNumber, 3);
-    EXPECT_EQ(link.rs.LinkPhase, 0);
+    EXPECT_EQ(link.rs.LinkPhase, LinkStage::Idle);
     EXPECT_EQ(link.VirtualPort, kNoVirtualPort);
     EXPECT_EQ(link.window.windowCaption(), "Skyvane - COM3");
     const Lines lines = link.window.lines();

@@ -83,7 +83,7 @@ TEST(NMEA_INIT, OpensTheReceiverFoundAndPutsTheTmcTableIntoItsStartState) {
     NMEA_INIT(f.init);
 
     EXPECT_TRUE(f.rs.AcquisitionRunning);
-    EXPECT_EQ(f.rs.LinkPhase, 0);
+    EXPECT_EQ(f.rs.LinkPhase, LinkStage::Idle);
     EXPECT_EQ(f.rs.PortNumber, 3);
     EXPECT_TRUE(f.comm1.portOpen());
     EXPECT_EQ(f.comm1.commPort(), 3);
@@ -131,7 +131,7 @@ TEST_P(DriverPort, IsReadBeforeTheSearchAndLeftOutOfIt) {
 
     EXPECT_EQ(f.VirtualPort, c.virtualPort);
     EXPECT_EQ(f.rs.PortNumber, c.portNumber);
-    EXPECT_EQ(f.rs.LinkPhase, 0);
+    EXPECT_EQ(f.rs.LinkPhase, LinkStage::Idle);
     if (c.notice) {
         EXPECT_EQ(f.notices, (std::vector<std::pair<std::string, int>>{{"driver port unreadable", 3}}));
     } else {
@@ -163,7 +163,7 @@ TEST_P(NothingOpened, LeavesThePortClosedAndPhase1ForThePass) {
     NMEA_INIT(f.init);
 
     EXPECT_EQ(f.rs.PortNumber, c.portNumber);
-    EXPECT_EQ(f.rs.LinkPhase, 1);
+    EXPECT_EQ(f.rs.LinkPhase, LinkStage::NoPortOpened);
     EXPECT_FALSE(f.comm1.portOpen());
     EXPECT_EQ(f.tmc.Frequency[1], 0) << "the TMC table is started only on an opened link";
     f.expectCountersReset();
@@ -199,7 +199,7 @@ TEST(NMEA_INIT, StopDuringTheSearchOpensNothing) {
         NMEA_INIT(f.init);
 
         EXPECT_EQ(f.rs.PortNumber, c.portNumber) << c.legend;
-        EXPECT_EQ(f.rs.LinkPhase, 2) << c.legend;
+        EXPECT_EQ(f.rs.LinkPhase, LinkStage::Searched) << c.legend;
         EXPECT_FALSE(f.comm1.portOpen()) << c.legend;
         EXPECT_EQ(f.comm1.log().back(), c.stopOnPort == 1 ? "close 1" : "close 2") << c.legend;
         EXPECT_EQ(f.tmc.Frequency[1], 0) << c.legend;
@@ -217,7 +217,7 @@ TEST(NMEA_INIT, APortTakenByAnotherProgramBeforeTheOpeningFailsInPhase1) {
 
     NMEA_INIT(f.init);
 
-    EXPECT_EQ(f.rs.LinkPhase, 1);
+    EXPECT_EQ(f.rs.LinkPhase, LinkStage::NoPortOpened);
     EXPECT_EQ(f.rs.PortNumber, 3);
     EXPECT_FALSE(f.comm1.portOpen());
     EXPECT_EQ(f.comm1.log().back(), "open 3 failed: busy, held by another program");
@@ -235,7 +235,7 @@ TEST(NMEA_INIT, StopDuringTheDriverPortNoticeSkipsTheSearch) {
     NMEA_INIT(f.init);
 
     EXPECT_EQ(f.notices.size(), 1u);
-    EXPECT_EQ(f.rs.LinkPhase, 3);
+    EXPECT_EQ(f.rs.LinkPhase, LinkStage::SetUp);
     EXPECT_TRUE(f.comm1.log().empty());
     EXPECT_EQ(f.window.history, "");
     f.expectCountersReset();

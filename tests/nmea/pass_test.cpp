@@ -102,7 +102,7 @@ TEST(PassIntake, ShortBufferIsNotDecoded) {
     EXPECT_FALSE(r.decoded);
     EXPECT_EQ(f.rs.Speed, 40) << "the end steps that reset the speed are skipped";
     EXPECT_EQ(f.rs.RedrawRequest, 1);
-    EXPECT_EQ(f.rs.LinkPhase, 0);
+    EXPECT_EQ(f.rs.LinkPhase, LinkStage::Idle);
 }
 
 TEST(PassIntake, BufferIsCappedAt5000) {
@@ -259,15 +259,17 @@ TEST(PassTmc, StrayQuestionMarksInALongBufferShortenIt) {
 TEST(PassEntry, LinkPhases) {
     struct Case {
         const char* legend;
-        int phase;
+        LinkStage phase;
         bool failure;
-    } cases[] = {{"no port opened", 1, true}, {"search finished", 2, false}, {"set-up started", 3, false}};
+    } cases[] = {{"no port opened", LinkStage::NoPortOpened, true},
+                 {"search finished", LinkStage::Searched, false},
+                 {"set-up started", LinkStage::SetUp, false}};
     for (const auto& c : cases) {
         PassFixture f;
         f.rs.LinkPhase = c.phase;
         f.port.arrive(1, kGga + "\r\n" + kGga + "\r\n");
         f.pass();
-        EXPECT_EQ(f.rs.LinkPhase, 0) << c.legend;
+        EXPECT_EQ(f.rs.LinkPhase, LinkStage::Idle) << c.legend;
         EXPECT_EQ(f.hooks.called("linkFailure"), c.failure) << c.legend;
         EXPECT_EQ(f.rs.RxBuffer, "") << c.legend << ": nothing is read";
     }

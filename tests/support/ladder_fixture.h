@@ -70,14 +70,14 @@ protected:
         rs.resetForLinkOpened(clock().tickCount());
         if (failWithPortNumber != 0) {
             rs.PortNumber = failWithPortNumber;
-            rs.LinkPhase = 1;
+            rs.LinkPhase = LinkStage::NoPortOpened;
             return;
         }
         rs.PortNumber = 1;
         comm1().setCommPort(1);
         comm1().setSettings("4800,n,8,1");
         comm1().open();
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
     }
 };
 

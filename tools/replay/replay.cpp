@@ -14,6 +14,7 @@
 #include "base/cp1252.h"
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
+#include "seams/control_names.h"
 
 namespace skyvane {
 
@@ -95,6 +96,8 @@ private:
     std::ostream& out_;
 };
 
+enum MenuCaptionRow { StopCaption = 2 };
+
 struct ReplayLabel {
     std::string_view name;
     std::string_view designCaption;  // Windows-1252
@@ -102,20 +105,20 @@ struct ReplayLabel {
 
 // The labels a pass writes, with what they show before it does.
 constexpr std::array<ReplayLabel, 14> kReplayLabels = {{
-    {"Uhrzeit", "Uhrzeit"},
-    {"Kilometer", "Kilometerz\xE4hler"},
-    {"GPS_Satelliten", "Satelliten"},
-    {"Buffer", "Buffer"},
-    {"GPS_Empfang", "Empfang"},
-    {"GPS_Hoehe", "H\xF6he"},
-    {"GPS_DGPS", "DPGS"},
-    {"Geschwindigkeit", "km/h"},
-    {"Geschwindigkeit2", "km/h"},
-    {"GPS_Status", "-GPS Status-"},
-    {"GPS_FIX", "Time to Fix"},
-    {"GPS_Bgrad", "Breitengrad"},
-    {"GPS_Lgrad", "L\xE4ngengrad"},
-    {"RDS_Info", "RDS-Info Anzeige (TMC Receiver)"},
+    {ctl::Uhrzeit, "Uhrzeit"},
+    {ctl::Kilometer, "Kilometerz\xE4hler"},
+    {ctl::GPS_Satelliten, "Satelliten"},
+    {ctl::Buffer, "Buffer"},
+    {ctl::GPS_Empfang, "Empfang"},
+    {ctl::GPS_Hoehe, "H\xF6he"},
+    {ctl::GPS_DGPS, "DPGS"},
+    {ctl::Geschwindigkeit, "km/h"},
+    {ctl::Geschwindigkeit2, "km/h"},
+    {ctl::GPS_Status, "-GPS Status-"},
+    {ctl::GPS_FIX, "Time to Fix"},
+    {ctl::GPS_Bgrad, "Breitengrad"},
+    {ctl::GPS_Lgrad, "L\xE4ngengrad"},
+    {ctl::RDS_Info, "RDS-Info Anzeige (TMC Receiver)"},
 }};
 
 // Bytes as upper-case hexadecimal digits, two a byte, nothing between them.
@@ -223,12 +226,12 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     RecordingWindow window;
     // Before the labels take the decoded values, they show their design captions.
     for (const ReplayLabel& label : kReplayLabels) window.setCaption(label.name, std::string(label.designCaption));
-    window.setCaption("GPS_Daten", "GPS Daten");
+    window.setCaption(ctl::GPS_Daten, "GPS Daten");
     // The menu items whose captions the language file replaces.
-    window.addMenu("Menu", 0, "Start");
-    window.addMenu("Menu", 1, "&Pause");
-    window.addMenu("Menu", 2, "&Stop");
-    window.addMenu("Menu", 3, "&Weiter");
+    window.addMenu(ctl::Menu, 0, "Start");
+    window.addMenu(ctl::Menu, 1, "&Pause");
+    window.addMenu(ctl::Menu, 2, "&Stop");
+    window.addMenu(ctl::Menu, 3, "&Weiter");
     RecordingMessageBoxes boxes;
     g_boxOut = &out;
     boxes.onShow = [](const RecordingMessageBoxes::Box& box) {
@@ -240,7 +243,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     ReplayRun run({window, boxes, clock, events, port}, out);
     if (!options.languageFile.empty()) OpenLanguage(options.languageFile, run.texts, window, boxes);
     // Acquisition runs, so item 0 offers Stop, as on the window: a Stop from the pass must stop.
-    window.setMenuCaption("Menu", 0, run.texts.menuCaption(2));
+    window.setMenuCaption(ctl::Menu, 0, run.texts.menuCaption(StopCaption));
     ReceiverState& rs = run.rs;
     // The moment a link set-up on port 1 succeeded.
     rs.resetForProgramStart();

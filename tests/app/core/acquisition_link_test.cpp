@@ -55,7 +55,7 @@ TEST_F(AcquisitionLink, StartFindsTheReceiverAndOpensItsPort) {
 
     EXPECT_TRUE(acq.rs.AcquisitionRunning);
     EXPECT_EQ(acq.rs.PortNumber, 2);
-    EXPECT_EQ(acq.rs.LinkPhase, 0);
+    EXPECT_EQ(acq.rs.LinkPhase, LinkStage::Idle);
     EXPECT_TRUE(port.portOpen());
     EXPECT_EQ(port.commPort(), 2);
     EXPECT_EQ(window.windowCaption(), "Skyvane - COM2");
@@ -68,7 +68,7 @@ TEST_F(AcquisitionLink, StartFindsTheReceiverAndOpensItsPort) {
 
 TEST_F(AcquisitionLink, RecordsAndTheScannerWorkOnTheProgramsStationTable) {
     acq.Menu_Click(0);
-    ASSERT_EQ(acq.rs.LinkPhase, 0);
+    ASSERT_EQ(acq.rs.LinkPhase, LinkStage::Idle);
 
     // Before the first switch a report of another frequency holds the scanner back for 15 s.
     port.arrive(2, kTunedTo880);

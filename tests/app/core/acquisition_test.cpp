@@ -229,11 +229,11 @@ TEST_F(AcquisitionTest, TheCycleReturnsTo100MsOnceSentencesFlowAgain) {
 
 TEST_F(AcquisitionTest, ATickInsideARunningPassDoesNotNest) {
     acq.Menu_Click(0);
-    acq.rs.LinkPhase = 10;
+    acq.rs.LinkPhase = LinkStage::PassRunning;
     window.setTimerInterval(500);
     acq.AblaufTimer_Timer();
     EXPECT_EQ(window.timerInterval(), 100) << "how the interval comes back after a silence";
-    EXPECT_EQ(acq.rs.LinkPhase, 0);
+    EXPECT_EQ(acq.rs.LinkPhase, LinkStage::Idle);
 
     // A pass that serves events while a second tick arrives: the second tick returns.
     struct NestingPump : EventPump {
@@ -241,7 +241,7 @@ TEST_F(AcquisitionTest, ATickInsideARunningPassDoesNotNest) {
         int ticks = 0;
         void serveEvents() override {
             if (ticks++ < 3) {
-                acq->rs.LinkPhase = 0;  // the first tick already reset it
+                acq->rs.LinkPhase = LinkStage::Idle;  // the first tick already reset it
                 acq->AblaufTimer_Timer();
             }
         }

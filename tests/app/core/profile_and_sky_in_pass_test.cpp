@@ -45,7 +45,7 @@ protected:
         rs.PortNumber = 1;
         comm1().setCommPort(1);
         comm1().open();
-        rs.LinkPhase = 0;
+        rs.LinkPhase = LinkStage::Idle;
     }
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/qt/gps_window.h"
@@ -101,6 +102,42 @@ TEST(WindowCaptions, LabelsSizedToTextFollowTheirCaptionTextBlocksKeepTheirSize)
     const int widthBefore = altitude->width();
     altitude->setFont(bigger);
     EXPECT_GT(altitude->width(), widthBefore) << "a new font resizes too";
+}
+
+// The window's own notes on stderr while it lives, other Qt chatter left out.
+class WindowNotes {
+public:
+    WindowNotes() { previous_ = qInstallMessageHandler(&WindowNotes::record); }
+    ~WindowNotes() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& notes() {
+        static std::vector<std::string> recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.startsWith(QStringLiteral("GPSWindow:"))) notes().push_back(text.toStdString());
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(WindowNames, AnUnknownNameIsNotedOnceKnownNamesAndMissingMenuIndicesNever) {
+    GPSWindow window;
+    WindowNotes::notes().clear();
+    const WindowNotes notes;
+    for (int i = 0; i < 2; ++i) {
+        window.setCaption("NoSuchControl", "x");
+        window.caption("NoSuchControl");
+        window.setMenuEnabled("NoSuchMenu", 1, true);
+    }
+    // What the program does every day: designed names, the window's own name, and the language
+    // file probing indices a menu array does not have.
+    window.setCaption("GPS_Daten", "x");
+    window.backStyle("GPSWindow");
+    window.number("GPSWindow", NumberProperty::Width);
+    window.menuExists("Menu", 99);
+    EXPECT_EQ(WindowNotes::notes(), (std::vector<std::string>{"GPSWindow: no control named NoSuchControl",
+                                                              "GPSWindow: no menu array named NoSuchMenu"}));
 }
 
 TEST(WindowTimer, DisabledAtCreationWithInterval100) {
