@@ -2,9 +2,13 @@
 
 #include <string_view>
 
-#include "nmea/decoders.h"
-#include "base/values.h"
 #include "base/text.h"
+#include "base/values.h"
+#include "nmea/decoders.h"
+#include "nmea/fix_timing.h"
+#include "nmea/odometer.h"
+#include "nmea/silence_ladder.h"
+#include "nmea/status_labels.h"
 #include "seams/control_names.h"
 
 namespace skyvane {
@@ -18,6 +22,11 @@ constexpr std::size_t kRxCap = 5000;
 constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
 
 std::string sub(const std::string& s, int a, int b) { return chars(s, a, b).value_or(""); }
+
+PassSteps& stepsOf(PassEnv& env) {
+    static PassSteps real;
+    return env.steps != nullptr ? *env.steps : real;
+}
 
 // Keeps the raw-data log short: from the first "$" at or after character 80, or else its
 // first 850 characters. While it is still long, the cut by "$" is repeated: once per pass would
@@ -116,7 +125,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     trimLog(env.window);
 
     if (msSince(env.clock.tickCount(), rs.PrevSentenceAt) > 5000) {
-        switch (env.hooks.silenceLadder()) {
+        switch (stepsOf(env).silenceLadder(env)) {
             case SilenceOutcome::Continue: break;
             case SilenceOutcome::DisplaysReset: return Step::Instruments;
             case SilenceOutcome::PassEnds: return Step::Abort;
@@ -132,7 +141,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     if (rs.RxBuffer.find(kSirfBoundary) != std::string::npos) {
         if (rs.PortNumber + 80 <= 255) rs.PortNumber = static_cast<std::uint8_t>(rs.PortNumber + 80);
-        env.hooks.linkFailure();
+        stepsOf(env).linkFailure(env);
         return Step::Abort;
     }
 
@@ -175,14 +184,23 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     CountSatellitesShown(rs);
     env.events.serveEvents();
-    env.hooks.clockLabel();
-    env.hooks.fixState();
+    stepsOf(env).clockLabel(env);
+    stepsOf(env).fixState(env);
     if (!positionSentenceSeen) return Step::LabelBlock;
-    env.hooks.odometerStep();
+    stepsOf(env).odometerStep(env);
     return Step::PositionCopy;
 }
 
 }  // namespace
+
+SilenceOutcome PassSteps::silenceLadder(PassEnv& env) { return SilenceLadder(env); }
+void PassSteps::linkFailure(PassEnv& env) { LinkFailure(env); }
+void PassSteps::clockLabel(PassEnv& env) { WriteClockLabel(env.rs, env.window, env.texts); }
+void PassSteps::fixState(PassEnv& env) { UpdateFixTiming(env.rs, env.window, env.texts, env.clock); }
+void PassSteps::odometerStep(PassEnv& env) { OdometerStep(env.rs, env.window, env.texts); }
+void PassSteps::refreshOdometerLabel(PassEnv& env) { WriteOdometerLabel(env.rs, env.window, env.texts); }
+void PassSteps::labelBlock(PassEnv& env) { WriteLabelBlock(env.rs, env.window, env.texts); }
+void PassSteps::speedLabels(PassEnv& env) { WriteSpeedLabels(env.rs, env.window, env.texts); }
 
 // Stop goes through the menu command, but only while item 0 offers Stop: in the last pass
 // after a Stop (or with a language file whose Start and Stop captions are the same) the same
@@ -208,7 +226,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         rs.GsvSeen = 1;
         if (rs.Hdop == 0) rs.Hdop = 50;
         if (rs.RedrawRequest == 1) {
-            env.hooks.refreshOdometerLabel();
+            stepsOf(env).refreshOdometerLabel(env);
             from = Step::PositionCopy;
         } else if (rs.RedrawRequest == 2) {
             env.hooks.drawSpeedometer(rs.NeedleSpeed);
@@ -219,7 +237,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     } else if (rs.LinkPhase == LinkStage::NoPortOpened) {
         // The link set-up opened no port.
         rs.LinkPhase = LinkStage::Idle;
-        env.hooks.linkFailure();
+        stepsOf(env).linkFailure(env);
         return report;
     } else if (rs.LinkPhase == LinkStage::Searched || rs.LinkPhase == LinkStage::SetUp) {
         // A tick that arrived while the link set-up served events.
@@ -237,10 +255,10 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         env.hooks.positionText();
     }
     if (from <= Step::LabelBlock) {
-        env.hooks.labelBlock();
+        stepsOf(env).labelBlock(env);
         rs.NeedleSpeed = rs.Speed;
         if (rs.SpeedSeen == 1) {
-            env.hooks.speedLabels();
+            stepsOf(env).speedLabels(env);
             rs.LabelsShown = 1;
             env.hooks.drawSpeedometer(rs.NeedleSpeed);
         }

@@ -31,26 +31,35 @@ public:
     virtual void Menu_Click(int index) { (void)index; }
     virtual void MInfo_Click(int index) { (void)index; }
 
-    // Silence and link failures.
-    virtual SilenceOutcome silenceLadder() { return SilenceOutcome::Continue; }
-    virtual void linkFailure() {}
-
     // FM receiver.
     virtual void TMC_Auswerten(const std::string& record) { (void)record; }
     virtual void tmcStationSwitching() {}
 
-    // Derived values and labels.
-    virtual void clockLabel() {}
-    virtual void fixState() {}
-    virtual void odometerStep() {}
-    virtual void refreshOdometerLabel() {}
+    // The position text.
     virtual void positionText() {}
-    virtual void labelBlock() {}
-    virtual void speedLabels() {}
 
     // Instruments.
     virtual void drawSpeedometer(int needleSpeed) { (void)needleSpeed; }
     virtual void drawInstruments() {}
+};
+
+struct PassEnv;
+
+// The pass's own steps in this subsystem: the silence ladder and the link failures, the status
+// labels, fix timing and the odometer. They do the real work; a test replaces them to watch in
+// which order a pass takes them.
+class PassSteps {
+public:
+    virtual ~PassSteps() = default;
+
+    virtual SilenceOutcome silenceLadder(PassEnv& env);
+    virtual void linkFailure(PassEnv& env);
+    virtual void clockLabel(PassEnv& env);
+    virtual void fixState(PassEnv& env);
+    virtual void odometerStep(PassEnv& env);
+    virtual void refreshOdometerLabel(PassEnv& env);
+    virtual void labelBlock(PassEnv& env);
+    virtual void speedLabels(PassEnv& env);
 };
 
 // Everything a pass works with.
@@ -63,6 +72,8 @@ struct PassEnv {
     EventPump& events;
     const LanguageTable& texts;
     PassHooks& hooks;
+    // The real steps when unset.
+    PassSteps* steps = nullptr;
 };
 
 // What one pass did, for the tools and tests that watch it.

@@ -9,9 +9,6 @@
 #include "instruments/speedometer.h"
 #include "link/nmea_init.h"
 #include "nmea/fix_timing.h"
-#include "nmea/odometer.h"
-#include "nmea/silence_ladder.h"
-#include "nmea/status_labels.h"
 #include "base/values.h"
 #include "online/addresses.h"
 #include "online/info_menu.h"
@@ -44,7 +41,7 @@ void Acquisition::Pause(std::int32_t ms) { skyvane::Pause(clock(), events(), ms)
 PassReport Acquisition::runPass() {
     if (passRunning_) return {};
     passRunning_ = true;
-    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this};
+    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this, passSteps_};
     PassReport report = NMEA_Auswertung(env);
     passRunning_ = false;
     return report;
@@ -186,16 +183,10 @@ bool Acquisition::Form_QueryUnload(int unloadMode) {
 
 void Acquisition::Form_Unload() { UnhookMainWindow(); }
 
-void Acquisition::clockLabel() { WriteClockLabel(rs, window(), texts); }
-void Acquisition::fixState() { UpdateFixTiming(rs, window(), texts, clock()); }
-void Acquisition::odometerStep() { OdometerStep(rs, window(), texts); }
-void Acquisition::refreshOdometerLabel() { WriteOdometerLabel(rs, window(), texts); }
 void Acquisition::positionText() {
     PositionDarstellen(window(), texts, rs.RedrawRequest != 0, rs.LatText, rs.LonText, rs.LatHemisphere,
                        rs.LonHemisphere);
 }
-void Acquisition::labelBlock() { WriteLabelBlock(rs, window(), texts); }
-void Acquisition::speedLabels() { WriteSpeedLabels(rs, window(), texts); }
 
 void Acquisition::drawInstruments() {
     drawCompass();
@@ -266,16 +257,6 @@ void Acquisition::tmcStationSwitching() {
     TmcEnv env{tmc, window(), boxes(), texts, clock()};
     skyvane::tmcStationSwitching(env, comm1(),
                                  [this](const std::string& text, std::uint8_t category) { Hinweis(text, category); });
-}
-
-SilenceOutcome Acquisition::silenceLadder() {
-    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this};
-    return SilenceLadder(env);
-}
-
-void Acquisition::linkFailure() {
-    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this};
-    LinkFailure(env);
 }
 
 void Acquisition::powerEvent(int wParam) {

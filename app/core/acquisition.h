@@ -59,14 +59,8 @@ public:
     void TMC_Auswerten(const std::string& record) override;
     void tmcStationSwitching() override;
 
-    // The labels a pass writes and the values derived for them.
-    void clockLabel() override;
-    void fixState() override;
-    void odometerStep() override;
-    void refreshOdometerLabel() override;
+    // The position text the pass writes.
     void positionText() override;
-    void labelBlock() override;
-    void speedLabels() override;
 
     // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
     // in this order; each draws under its own condition.
@@ -79,9 +73,8 @@ public:
     // The box of that name; nullptr without a provider or such a box.
     DrawingSurface* surface(std::string_view boxName);
 
-    // The receiver fell silent, or the link failed.
-    SilenceOutcome silenceLadder() override;
-    void linkFailure() override;
+    // The pass's own steps; nullptr (the default) for the real ones.
+    void setPassSteps(PassSteps* steps) { passSteps_ = steps; }
 
     // A power event as the window procedure gets it: wParam 0 or 1 before the machine sleeps,
     // 7 or 8 after it woke.
@@ -244,6 +237,7 @@ private:
     bool updateRunning_ = false;
     Seams seams_;
     SurfaceProvider* surfaces_ = nullptr;
+    PassSteps* passSteps_ = nullptr;
     // Start-up.
     void takeLayoutSize();
     void placeWindow(const Screens& screens);

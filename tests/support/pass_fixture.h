@@ -12,7 +12,8 @@
 
 namespace skyvane::test {
 
-struct RecordingHooks : PassHooks {
+// The calls outside the subsystem and the pass's own steps, in one record of the order.
+struct RecordingHooks : PassHooks, PassSteps {
     std::vector<std::string> calls;
     std::vector<std::string> tmcRecords;
     std::vector<std::pair<std::string, int>> notices;
@@ -24,20 +25,20 @@ struct RecordingHooks : PassHooks {
     }
     void Menu_Click(int index) override { calls.push_back("Menu_Click " + std::to_string(index)); }
     void MInfo_Click(int index) override { calls.push_back("MInfo_Click " + std::to_string(index)); }
-    SilenceOutcome silenceLadder() override {
+    SilenceOutcome silenceLadder(PassEnv&) override {
         calls.push_back("silenceLadder");
         return silence;
     }
-    void linkFailure() override { calls.push_back("linkFailure"); }
+    void linkFailure(PassEnv&) override { calls.push_back("linkFailure"); }
     void TMC_Auswerten(const std::string& record) override { tmcRecords.push_back(record); }
     void tmcStationSwitching() override { calls.push_back("tmcStationSwitching"); }
-    void clockLabel() override { calls.push_back("clockLabel"); }
-    void fixState() override { calls.push_back("fixState"); }
-    void odometerStep() override { calls.push_back("odometerStep"); }
-    void refreshOdometerLabel() override { calls.push_back("refreshOdometerLabel"); }
+    void clockLabel(PassEnv&) override { calls.push_back("clockLabel"); }
+    void fixState(PassEnv&) override { calls.push_back("fixState"); }
+    void odometerStep(PassEnv&) override { calls.push_back("odometerStep"); }
+    void refreshOdometerLabel(PassEnv&) override { calls.push_back("refreshOdometerLabel"); }
     void positionText() override { calls.push_back("positionText"); }
-    void labelBlock() override { calls.push_back("labelBlock"); }
-    void speedLabels() override { calls.push_back("speedLabels"); }
+    void labelBlock(PassEnv&) override { calls.push_back("labelBlock"); }
+    void speedLabels(PassEnv&) override { calls.push_back("speedLabels"); }
     void drawSpeedometer(int needle) override { calls.push_back("drawSpeedometer " + std::to_string(needle)); }
     void drawInstruments() override { calls.push_back("drawInstruments"); }
 
@@ -57,7 +58,7 @@ struct PassFixture {
     NoEvents events;
     LanguageTable texts;
     RecordingHooks hooks;
-    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks};
+    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks, &hooks};
 
     PassFixture() {
         port.addPort(1);

@@ -81,11 +81,13 @@ private:
     bool open_ = false;
 };
 
-class ReplayRun final : public Acquisition {
+// A recording cannot be searched again: a failed link only ends the run, with an event line
+// for SiRF binary data.
+class ReplaySteps final : public PassSteps {
 public:
-    ReplayRun(Seams seams, std::ostream& out) : Acquisition(seams), out_(out) {}
-    void linkFailure() override {
-        if (rs.PortNumber > 80) {
+    explicit ReplaySteps(std::ostream& out) : out_(out) {}
+    void linkFailure(PassEnv& env) override {
+        if (env.rs.PortNumber > 80) {
             out_ << "{\"event\":\"sirf\"}\n";
             ended = true;
         }
@@ -240,7 +242,9 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     };
     ReplayPort port(std::move(bytes), options.baud, clock);
 
-    ReplayRun run({window, boxes, clock, events, port}, out);
+    Acquisition run({window, boxes, clock, events, port});
+    ReplaySteps steps(out);
+    run.setPassSteps(&steps);
     if (!options.languageFile.empty()) OpenLanguage(options.languageFile, run.texts, window, boxes);
     // Acquisition runs, so item 0 offers Stop, as on the window: a Stop from the pass must stop.
     window.setMenuCaption(ctl::Menu, 0, run.texts.menuCaption(StopCaption));
@@ -265,7 +269,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         const std::uint32_t passMs = clock.tickCount();
         const bool allArrived = port.allArrived();
         const PassReport report = run.AblaufTimer_Timer();
-        if (run.ended) break;
+        if (steps.ended) break;
         const std::string sent = port.takeSent();
         // Passes that only cut FM receiver records show the TMC side.
         if (!report.sentence.empty() || rs.TmcSeenThisPass)
