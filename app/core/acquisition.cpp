@@ -38,6 +38,11 @@ Acquisition::Acquisition(Seams seams) : seams_(seams) {}
 
 void Acquisition::Pause(std::int32_t ms) { skyvane::Pause(clock(), events(), ms); }
 
+ProgramShell& Acquisition::shell() {
+    static ProgramShell nothing;
+    return shell_ != nullptr ? *shell_ : nothing;
+}
+
 PassReport Acquisition::runPass() {
     if (passRunning_) return {};
     passRunning_ = true;
@@ -107,12 +112,12 @@ void Acquisition::end() {
         window().setTimerEnabled(false);
         Pause(200);
     }
-    closeOtherWindows();
-    if (innerWidthChangedSinceLayout()) Pause(100);
-    closeFiles();
-    closeMainWindow();
+    shell().closeOtherWindows();
+    if (shell().innerWidthChangedSinceLayout()) Pause(100);
+    shell().closeFiles();
+    shell().closeMainWindow();
     events().serveEvents();
-    endProgram();
+    shell().endProgram();
 }
 
 void Acquisition::Ablauf() {
@@ -181,7 +186,7 @@ bool Acquisition::Form_QueryUnload(int unloadMode) {
     return true;
 }
 
-void Acquisition::Form_Unload() { UnhookMainWindow(); }
+void Acquisition::Form_Unload() { shell().UnhookMainWindow(); }
 
 void Acquisition::positionText() {
     PositionDarstellen(window(), texts, rs.RedrawRequest != 0, rs.LatText, rs.LonText, rs.LatHemisphere,
@@ -271,7 +276,7 @@ void Acquisition::MInfo_Click(int index) {
             if (online.shell) OpenDocument(*online.shell, Homepage(texts.currentLanguage));
             break;
         case 6:
-            showInfoDialog(std::string(InfoText));
+            shell().showInfoDialog(std::string(InfoText));
             break;
         case 9:
             InternetUpdate(0);
@@ -304,7 +309,7 @@ void Acquisition::InternetUpdate(int updateMode) {
     // The check serves events while it waits, so a second request can arrive meanwhile.
     if (updateRunning_ || online.download == nullptr) return;
     updateRunning_ = true;
-    showUpdateNotice();
+    shell().showUpdateNotice();
     events().serveEvents();
     UpdateEnv env{*online.download,
                   boxes(),
@@ -316,7 +321,7 @@ void Acquisition::InternetUpdate(int updateMode) {
                   [this] { OpenLanguage(LanguageFilePath(online.programFolder), texts, window(), boxes()); },
                   [this] { MInfo_Click(1); }};
     skyvane::InternetUpdate(env, updateMode);
-    hideUpdateNotice();
+    shell().hideUpdateNotice();
     updateRunning_ = false;
 }
 

@@ -24,6 +24,7 @@
 #include "seams/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "app/core/program_shell.h"
 #include "online/online_seams.h"
 #include "settings/settings_table.h"
 #include "settings/stored_settings.h"
@@ -75,6 +76,9 @@ public:
 
     // The pass's own steps; nullptr (the default) for the real ones.
     void setPassSteps(PassSteps* steps) { passSteps_ = steps; }
+    // What the program around the conductor provides; nullptr (the default) for nothing.
+    void setShell(ProgramShell* shell) { shell_ = shell; }
+    ProgramShell& shell();
 
     // A power event as the window procedure gets it: wParam 0 or 1 before the machine sleeps,
     // 7 or 8 after it woke.
@@ -207,22 +211,10 @@ protected:
     // The link set-up: the port search and the opening of `Comm1`.
     virtual void NMEA_INIT();
 
-    // Pieces that other subsystems fill in; by default they do nothing.
+    // Steps that tests replace to watch them.
     virtual void resetProfileMinimum();
     virtual void EndeSpeichern();
-    virtual void OrdneControls() {}
     virtual void clearProfileHistory();
-    virtual void closeOtherWindows() {}
-    virtual bool innerWidthChangedSinceLayout() { return false; }
-    virtual void closeFiles() {}
-    virtual void closeMainWindow() {}
-    virtual void endProgram() {}
-    virtual void HookMainWindow() {}
-    virtual void UnhookMainWindow() {}
-    // The info dialog `Form2`, and the notice `Form3` with the hourglass during the update check.
-    virtual void showInfoDialog(const std::string& infoText) { (void)infoText; }
-    virtual void showUpdateNotice() {}
-    virtual void hideUpdateNotice() {}
     virtual void drawCompass();
     virtual void drawSkyView();
     virtual void drawProfile();
@@ -238,6 +230,7 @@ private:
     Seams seams_;
     SurfaceProvider* surfaces_ = nullptr;
     PassSteps* passSteps_ = nullptr;
+    ProgramShell* shell_ = nullptr;
     // Start-up.
     void takeLayoutSize();
     void placeWindow(const Screens& screens);

@@ -82,7 +82,7 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
                      "Rename your Languagefile to Standard.lng\r\n"
                      "or you can reinstall Skyvane over Setup.",
                      MsgIcon::Error);
-        endProgram();
+        shell().endProgram();
         return false;
     }
 
@@ -92,11 +92,11 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
     SaveLayoutOnExit = true;
     INILaden(platform.timeZone);
     takeLayoutSize();
-    OrdneControls();
+    shell().OrdneControls();
     w.setFlag(MainWindowName, FlagProperty::Visible, true);
 
     infoOrFirstUpdateCheck();
-    if (platform.executableName != UnhookedExecutableName) HookMainWindow();
+    if (platform.executableName != UnhookedExecutableName) shell().HookMainWindow();
     Menu_Click(0);
     return true;
 }

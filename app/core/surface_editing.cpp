@@ -176,7 +176,7 @@ void Acquisition::endDrag(bool layOut) {
     if (pointerOf(CurrentControl) == PointerNone) return;
     SaveSize(CurrentControl);
     // While acquisition runs the dropped box stays where it is and the next pass draws it.
-    if (layOut && !rs.AcquisitionRunning) OrdneControls();
+    if (layOut && !rs.AcquisitionRunning) shell().OrdneControls();
     setPointer(CurrentControl, PointerNone);
 }
 

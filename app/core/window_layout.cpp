@@ -20,7 +20,7 @@ void Acquisition::setLayoutRedraw(LayoutRedraw* redraw) {
 
 void Acquisition::Form_Resize() {
     if (!layout_) return;
-    if (layout_->resizeWantsLayout(PlacementDone)) OrdneControls();
+    if (layout_->resizeWantsLayout(PlacementDone)) shell().OrdneControls();
 }
 
 void Acquisition::layoutAndRedraw() {

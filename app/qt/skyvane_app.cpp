@@ -26,6 +26,7 @@ enum ButtonText { CloseButton = 4 };
 
 SkyvaneApp::SkyvaneApp()
     : Acquisition({RealSeams::window, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
+    setShell(this);
     GPSWindow& w = RealSeams::window;
     setSurfaces(&boxSurfaces_);
     setWindowProperties(&w);

@@ -29,7 +29,8 @@ struct RealSeams {
     PosixSerialPort comm1;
 };
 
-class SkyvaneApp : private RealSeams, public Acquisition {
+// The window program is the conductor's shell: its layout, other windows, power hook and end.
+class SkyvaneApp : private RealSeams, public Acquisition, private ProgramShell {
 public:
     SkyvaneApp();
     ~SkyvaneApp() override;

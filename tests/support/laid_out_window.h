@@ -14,9 +14,9 @@
 
 namespace skyvane::test {
 
-class LayingOut : public Acquisition {
+class LayingOut : public Acquisition, public ProgramShell {
 public:
-    using Acquisition::Acquisition;
+    explicit LayingOut(Seams seams) : Acquisition(seams) { setShell(this); }
 protected:
     void OrdneControls() override { layoutAndRedraw(); }
 };

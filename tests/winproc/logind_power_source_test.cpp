@@ -142,9 +142,11 @@ private:
 };
 
 // The conductor as the program wires it: HookMainWindow connects the logind source.
-class PoweredAcquisition final : public Acquisition {
+class PoweredAcquisition final : public Acquisition, public ProgramShell {
 public:
-    PoweredAcquisition(Seams seams, QDBusConnection bus) : Acquisition(seams), power(std::move(bus)) {}
+    PoweredAcquisition(Seams seams, QDBusConnection bus) : Acquisition(seams), power(std::move(bus)) {
+        setShell(this);
+    }
 
     void HookMainWindow() override {
         hooked = power.hook(

@@ -12,9 +12,9 @@ using namespace skyvane;
 
 namespace {
 
-class TestAcquisition : public Acquisition {
+class TestAcquisition : public Acquisition, public ProgramShell {
 public:
-    using Acquisition::Acquisition;
+    explicit TestAcquisition(Seams seams) : Acquisition(seams) { setShell(this); }
     std::vector<std::string> calls;
     bool stopDuringSetUp = false;
 

@@ -17,9 +17,9 @@ using skyvane::test::ScriptedDownload;
 
 namespace {
 
-class TestAcquisition : public Acquisition {
+class TestAcquisition : public Acquisition, public ProgramShell {
 public:
-    using Acquisition::Acquisition;
+    explicit TestAcquisition(Seams seams) : Acquisition(seams) { setShell(this); }
     std::vector<std::string> infoShown;
     std::vector<std::string> notice;  // "shown" and "hidden", in order
 

@@ -47,10 +47,11 @@ public:
 };
 
 // The program on the real window, with the parts other subsystems fill in recorded.
-class Program : public Acquisition {
+class Program : public Acquisition, public ProgramShell {
 public:
     Program(GPSWindow& window, MessageBoxes& boxes, Clock& clock, EventPump& events, SerialPort& port)
         : Acquisition({window, boxes, clock, events, port}), window_(window) {
+        setShell(this);
         setWindowProperties(&window);
         online.download = &server_;
     }

@@ -26,9 +26,9 @@ public:
     std::vector<std::string> log;
 };
 
-class Editing : public Acquisition {
+class Editing : public Acquisition, public ProgramShell {
 public:
-    using Acquisition::Acquisition;
+    explicit Editing(Seams seams) : Acquisition(seams) { setShell(this); }
     int layouts = 0;
 
 protected:

@@ -23,9 +23,9 @@ private:
     const RecordingWindow& window_;
 };
 
-class LayingOut : public Acquisition {
+class LayingOut : public Acquisition, public ProgramShell {
 public:
-    using Acquisition::Acquisition;
+    explicit LayingOut(Seams seams) : Acquisition(seams) { setShell(this); }
     int layouts = 0;
 
 protected:
