@@ -353,4 +353,12 @@ void Acquisition::Kilometer_DblClick() {
     window().setCaption(ctl::Kilometer, Format0_000(0) + " / " + Format0_0(before) + " km");
 }
 
+void Acquisition::menuCommand(std::string_view array, int index) {
+    if (array == ctl::Menu) Menu_Click(index);
+    if (array == ctl::MExtra) MExtra_Click(index);
+    if (array == ctl::Minfo) MInfo_Click(index);
+    if (array == ctl::MTMaus) editing.MTMaus_Click(index);
+    if (array == ctl::MOber) editing.MOber_Click(index);
+}
+
 }  // namespace skyvane

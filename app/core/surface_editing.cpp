@@ -1,5 +1,7 @@
 // Moving and resizing the instruments, the labels and the window with the mouse, the format
 // menu of a control and the surface menu (lock and layout reset).
+#include "app/core/surface_editing.h"
+
 #include "app/core/acquisition.h"
 
 #include <algorithm>
@@ -43,18 +45,18 @@ HeightRule heightRule(std::string_view box) {
 
 }  // namespace
 
-int Acquisition::pointerOf(std::string_view control) const {
-    if (!properties_ || control.empty()) return PointerNone;
-    return properties_->mousePointer(control).value_or(PointerNone);
+int SurfaceEditing::pointerOf(std::string_view control) const {
+    if (!acq_.windowProperties() || control.empty()) return PointerNone;
+    return acq_.windowProperties()->mousePointer(control).value_or(PointerNone);
 }
 
-void Acquisition::setPointer(std::string_view control, int pointer) {
-    if (properties_ && !control.empty()) properties_->setMousePointer(control, pointer);
+void SurfaceEditing::setPointer(std::string_view control, int pointer) {
+    if (acq_.windowProperties() && !control.empty()) acq_.windowProperties()->setMousePointer(control, pointer);
 }
 
-void Acquisition::controlMouse(std::string_view control, const MouseEvent& e) {
-    if (!properties_) return;
-    switch (properties_->kind(control)) {
+void SurfaceEditing::controlMouse(std::string_view control, const MouseEvent& e) {
+    if (!acq_.windowProperties()) return;
+    switch (acq_.windowProperties()->kind(control)) {
         case ControlKind::Window:
             if (e.action == MouseAction::Down) Form_MouseDown(e.button, e.shift, e.x, e.y);
             if (e.action == MouseAction::Move) Form_MouseMove(e.button, e.shift, e.x, e.y);
@@ -75,19 +77,19 @@ void Acquisition::controlMouse(std::string_view control, const MouseEvent& e) {
     }
 }
 
-int Acquisition::pressPointer(std::string_view control, float x, float y) const {
-    if (!properties_) return PointerNone;
-    switch (properties_->kind(control)) {
+int SurfaceEditing::pressPointer(std::string_view control, float x, float y) const {
+    if (!acq_.windowProperties()) return PointerNone;
+    switch (acq_.windowProperties()->kind(control)) {
         case ControlKind::Window:
-            return !SurfaceUnlocked && properties_->mainWindowState() == WindowState::Normal ? PointerMove
+            return !SurfaceUnlocked && acq_.windowProperties()->mainWindowState() == WindowState::Normal ? PointerMove
                                                                                               : PointerNone;
         case ControlKind::Label:
             return SurfaceUnlocked ? PointerMove : PointerNone;
         case ControlKind::PictureBox: {
             if (!SurfaceUnlocked) return PointerNone;
             if (control == SignalBox) return PointerMove;
-            const double width = properties_->number(control, NumberProperty::Width).value_or(0);
-            const double height = properties_->number(control, NumberProperty::Height).value_or(0);
+            const double width = acq_.windowProperties()->number(control, NumberProperty::Width).value_or(0);
+            const double height = acq_.windowProperties()->number(control, NumberProperty::Height).value_or(0);
             return x < width / 2 && y < height / 2 ? PointerMove : PointerResize;
         }
         case ControlKind::None:
@@ -98,9 +100,9 @@ int Acquisition::pressPointer(std::string_view control, float x, float y) const 
 
 // --- The instrument boxes -------------------------------------------------------------------
 
-void Acquisition::Anzeige_MouseDown(std::string_view box, int button, int shift, float x, float y) {
+void SurfaceEditing::Anzeige_MouseDown(std::string_view box, int button, int shift, float x, float y) {
     CurrentControl = box;
-    if (!properties_) return;
+    if (!acq_.windowProperties()) return;
     const bool signalBar = box == SignalBox;
     if (SurfaceUnlocked) {
         // The signal bar has no quarter to grip it by: a left press anywhere moves it.
@@ -109,11 +111,11 @@ void Acquisition::Anzeige_MouseDown(std::string_view box, int button, int shift,
     }
     if (!SurfaceUnlocked && button == RightButton) {
         // A box has no background style of its own to make transparent.
-        window().setMenuEnabled(ctl::MTMaus, 2, true);
-        window().setMenuEnabled(ctl::MTMaus, 3, true);
-        window().setMenuEnabled(ctl::MTMaus, 4, true);
-        window().setMenuEnabled(ctl::MTMaus, 5, false);
-        window().popUpMenu(ctl::MFormat, 0);
+        acq_.window().setMenuEnabled(ctl::MTMaus, 2, true);
+        acq_.window().setMenuEnabled(ctl::MTMaus, 3, true);
+        acq_.window().setMenuEnabled(ctl::MTMaus, 4, true);
+        acq_.window().setMenuEnabled(ctl::MTMaus, 5, false);
+        acq_.window().popUpMenu(ctl::MFormat, 0);
     } else if (signalBar ? (SurfaceUnlocked && button == RightButton)
                          : (pointerOf(box) == PointerResize || (SurfaceUnlocked && button == RightButton))) {
         startBoxResize(box, shift);
@@ -122,8 +124,8 @@ void Acquisition::Anzeige_MouseDown(std::string_view box, int button, int shift,
     DragStartY = y;
 }
 
-void Acquisition::startBoxResize(std::string_view box, int shift) {
-    ControlProperties& c = *properties_;
+void SurfaceEditing::startBoxResize(std::string_view box, int shift) {
+    ControlProperties& c = *acq_.windowProperties();
     const double width = c.number(box, NumberProperty::Width).value_or(0);
     const double height = c.number(box, NumberProperty::Height).value_or(0);
     StartWidth = static_cast<std::int32_t>(width);
@@ -142,8 +144,8 @@ void Acquisition::startBoxResize(std::string_view box, int shift) {
     c.setFlag(box, FlagProperty::AutoSize, false);
 }
 
-void Acquisition::Anzeige_MouseMove(std::string_view box, int button, int shift, float x, float y) {
-    if (!properties_) return;
+void SurfaceEditing::Anzeige_MouseMove(std::string_view box, int button, int shift, float x, float y) {
+    if (!acq_.windowProperties()) return;
     const bool signalBar = box == SignalBox;
     if (SurfaceUnlocked && button == LeftButton && (signalBar || pointerOf(box) == PointerMove))
         moveBy(box, x - DragStartX, y - DragStartY);
@@ -153,8 +155,8 @@ void Acquisition::Anzeige_MouseMove(std::string_view box, int button, int shift,
     if (resizing) resizeBox(box, shift, x, y);
 }
 
-void Acquisition::resizeBox(std::string_view box, int shift, float x, float y) {
-    ControlProperties& c = *properties_;
+void SurfaceEditing::resizeBox(std::string_view box, int shift, float x, float y) {
+    ControlProperties& c = *acq_.windowProperties();
     const double width = StartWidth + static_cast<double>(x - DragStartX);
     c.setNumber(box, NumberProperty::Width, width);
     const double freeHeight = static_cast<double>(StartHeight) + static_cast<double>(y - DragStartY);
@@ -162,26 +164,26 @@ void Acquisition::resizeBox(std::string_view box, int shift, float x, float y) {
         c.setNumber(box, NumberProperty::Height, freeHeight);
     else
         c.setNumber(box, NumberProperty::Height, width);
-    if (box == SignalBox || !layoutRedraw_) return;
+    if (box == SignalBox || !acq_.layoutRedraw()) return;
     // The instrument itself comes back with the next pass.
-    layoutRedraw_->clearBox(box);
-    layoutRedraw_->drawBoxBackground(box);
+    acq_.layoutRedraw()->clearBox(box);
+    acq_.layoutRedraw()->drawBoxBackground(box);
 }
 
-void Acquisition::Anzeige_MouseUp(std::string_view, int, int, float, float) {
+void SurfaceEditing::Anzeige_MouseUp(std::string_view, int, int, float, float) {
     endDrag(true);
 }
 
-void Acquisition::endDrag(bool layOut) {
+void SurfaceEditing::endDrag(bool layOut) {
     if (pointerOf(CurrentControl) == PointerNone) return;
-    SaveSize(CurrentControl);
+    acq_.SaveSize(CurrentControl);
     // While acquisition runs the dropped box stays where it is and the next pass draws it.
-    if (layOut && !rs.AcquisitionRunning) shell().OrdneControls();
+    if (layOut && !acq_.rs.AcquisitionRunning) acq_.shell().OrdneControls();
     setPointer(CurrentControl, PointerNone);
 }
 
-void Acquisition::moveBy(std::string_view control, float dx, float dy) {
-    ControlProperties& c = *properties_;
+void SurfaceEditing::moveBy(std::string_view control, float dx, float dy) {
+    ControlProperties& c = *acq_.windowProperties();
     if (const auto left = c.number(control, NumberProperty::Left))
         c.setNumber(control, NumberProperty::Left, *left + static_cast<double>(dx));
     if (const auto top = c.number(control, NumberProperty::Top))
@@ -190,8 +192,8 @@ void Acquisition::moveBy(std::string_view control, float dx, float dy) {
 
 // --- The window's background ----------------------------------------------------------------
 
-void Acquisition::Form_MouseDown(int button, int, float x, float y) {
-    if (button == RightButton) window().popUpMenu(ctl::Menu, 6);
+void SurfaceEditing::Form_MouseDown(int button, int, float x, float y) {
+    if (button == RightButton) acq_.window().popUpMenu(ctl::Menu, 6);
     if (button == LeftButton) {
         CurrentControl = MainWindowName;
         setPointer(MainWindowName, PointerMove);
@@ -200,15 +202,15 @@ void Acquisition::Form_MouseDown(int button, int, float x, float y) {
     }
 }
 
-void Acquisition::Form_MouseMove(int button, int, float x, float y) {
-    if (!properties_) return;
-    ControlProperties& c = *properties_;
+void SurfaceEditing::Form_MouseMove(int button, int, float x, float y) {
+    if (!acq_.windowProperties()) return;
+    ControlProperties& c = *acq_.windowProperties();
     if (pointerOf(MainWindowName) != PointerMove || c.mainWindowState() != WindowState::Normal ||
         SurfaceUnlocked || button != LeftButton)
         return;
     // At least a strip of the window stays on the desktop to grab it by. A desktop not measured
     // yet has no edges to keep to.
-    const MonitorArea& desktop = monitors.DesktopArea;
+    const MonitorArea& desktop = acq_.monitors.DesktopArea;
     const auto keepOnDesktop = [](double place, double extent, double desktopExtent) {
         if (desktopExtent <= 0) return place;
         if (place + extent < 0) place = WindowKeptOnDesktopTwips - extent;
@@ -227,14 +229,14 @@ void Acquisition::Form_MouseMove(int button, int, float x, float y) {
                     keepOnDesktop(*top + static_cast<double>(y - DragStartY), *height, desktop.Height));
 }
 
-void Acquisition::Form_MouseUp(int, int, float, float) {
+void SurfaceEditing::Form_MouseUp(int, int, float, float) {
     // The window's place is stored when the program ends.
     if (pointerOf(CurrentControl) != PointerNone) setPointer(CurrentControl, PointerNone);
 }
 
 // --- The labels -----------------------------------------------------------------------------
 
-void Acquisition::Label_MouseDown(std::string_view label, int button, int, float x, float y) {
+void SurfaceEditing::Label_MouseDown(std::string_view label, int button, int, float x, float y) {
     CurrentControl = label;
     if (!isTextBlock(label)) {
         LabelMouseDown(button, x, y);
@@ -246,15 +248,15 @@ void Acquisition::Label_MouseDown(std::string_view label, int button, int, float
         setPointer(label, PointerResize);
     if (button == RightButton && !SurfaceUnlocked) {
         PopFormat();
-    } else if (button == RightButton && SurfaceUnlocked && properties_) {
-        StartWidth = static_cast<std::int32_t>(properties_->number(label, NumberProperty::Width).value_or(0));
-        StartHeight = static_cast<float>(properties_->number(label, NumberProperty::Height).value_or(0));
+    } else if (button == RightButton && SurfaceUnlocked && acq_.windowProperties()) {
+        StartWidth = static_cast<std::int32_t>(acq_.windowProperties()->number(label, NumberProperty::Width).value_or(0));
+        StartHeight = static_cast<float>(acq_.windowProperties()->number(label, NumberProperty::Height).value_or(0));
     }
     DragStartX = x;
     DragStartY = y;
 }
 
-void Acquisition::LabelMouseDown(int button, float x, float y) {
+void SurfaceEditing::LabelMouseDown(int button, float x, float y) {
     if (button == LeftButton && SurfaceUnlocked) setPointer(CurrentControl, PointerMove);
     // The right button opens the format menu whether the surface is locked or not.
     if (button == RightButton) {
@@ -265,47 +267,47 @@ void Acquisition::LabelMouseDown(int button, float x, float y) {
     DragStartY = y;
 }
 
-void Acquisition::Label_MouseMove(std::string_view label, int button, int, float x, float y) {
-    if (!properties_ || !SurfaceUnlocked) return;
+void SurfaceEditing::Label_MouseMove(std::string_view label, int button, int, float x, float y) {
+    if (!acq_.windowProperties() || !SurfaceUnlocked) return;
     if (button == LeftButton) moveBy(label, x - DragStartX, y - DragStartY);
     if (button == RightButton && isTextBlock(label)) {
         // The top-left corner stays; the bottom-right corner follows the mouse.
         const double width = StartWidth - static_cast<double>(DragStartX - x);
         const double height = static_cast<double>(StartHeight) - static_cast<double>(DragStartY - y);
-        properties_->setNumber(label, NumberProperty::Width, std::max(width, MinTextBlockTwips));
-        properties_->setNumber(label, NumberProperty::Height, std::max(height, MinTextBlockTwips));
+        acq_.windowProperties()->setNumber(label, NumberProperty::Width, std::max(width, MinTextBlockTwips));
+        acq_.windowProperties()->setNumber(label, NumberProperty::Height, std::max(height, MinTextBlockTwips));
     }
 }
 
-void Acquisition::Label_MouseUp(std::string_view, int, int, float, float) { endDrag(false); }
+void SurfaceEditing::Label_MouseUp(std::string_view, int, int, float, float) { endDrag(false); }
 
 // --- The format menu ------------------------------------------------------------------------
 
-void Acquisition::PopFormat() {
-    window().setMenuEnabled(ctl::MTMaus, 2, true);
-    window().setMenuEnabled(ctl::MTMaus, 3, true);
-    window().setMenuEnabled(ctl::MTMaus, 5, true);
-    if (const auto style = properties_ ? properties_->backStyle(CurrentControl) : std::nullopt) {
+void SurfaceEditing::PopFormat() {
+    acq_.window().setMenuEnabled(ctl::MTMaus, 2, true);
+    acq_.window().setMenuEnabled(ctl::MTMaus, 3, true);
+    acq_.window().setMenuEnabled(ctl::MTMaus, 5, true);
+    if (const auto style = acq_.windowProperties() ? acq_.windowProperties()->backStyle(CurrentControl) : std::nullopt) {
         // A transparent label has no background colour to choose.
         const bool transparent = *style == BackStyleTransparent;
-        window().setMenuChecked(ctl::MTMaus, 5, transparent);
-        window().setMenuEnabled(ctl::MTMaus, 4, !transparent);
+        acq_.window().setMenuChecked(ctl::MTMaus, 5, transparent);
+        acq_.window().setMenuEnabled(ctl::MTMaus, 4, !transparent);
     }
-    window().popUpMenu(ctl::MFormat, 0);
+    acq_.window().popUpMenu(ctl::MFormat, 0);
 }
 
-void Acquisition::redrawAfterRestyle() {
-    if (rs.RedrawRequest == 1 && !rs.AcquisitionRunning) Ablauf();
+void SurfaceEditing::redrawAfterRestyle() {
+    if (acq_.rs.RedrawRequest == 1 && !acq_.rs.AcquisitionRunning) acq_.Ablauf();
 }
 
-void Acquisition::MTMaus_Click(int index) {
-    if (!properties_) return;
-    ControlProperties& c = *properties_;
+void SurfaceEditing::MTMaus_Click(int index) {
+    if (!acq_.windowProperties()) return;
+    ControlProperties& c = *acq_.windowProperties();
     const std::string control = CurrentControl;
     const bool box = c.kind(control) == ControlKind::PictureBox;
     switch (index) {
         case 2: {
-            events().serveEvents();
+            acq_.events().serveEvents();
             FontChoice preset;
             preset.name = c.fontName(control).value_or("");
             preset.size = c.number(control, NumberProperty::FontSize).value_or(0);
@@ -320,30 +322,30 @@ void Acquisition::MTMaus_Click(int index) {
                 c.setFlag(control, FlagProperty::FontItalic, chosen->italic);
                 c.setFlag(control, FlagProperty::FontStrikethru, chosen->strikethru);
                 c.setFlag(control, FlagProperty::FontUnderline, chosen->underline);
-                if (box) rs.RedrawRequest = 1;
+                if (box) acq_.rs.RedrawRequest = 1;
             }
             // Also after a cancel: the layout keeps whatever size the font has now in
             // proportion to the window.
             const auto fontSize = c.number(control, NumberProperty::FontSize);
             const auto innerWidth = c.number(MainWindowName, NumberProperty::ScaleWidth);
             if (fontSize && *fontSize > 0 && innerWidth)
-                proportions.set(c.tabIndexOf(control), 5, static_cast<float>(*innerWidth / *fontSize));
+                acq_.proportions.set(c.tabIndexOf(control), 5, static_cast<float>(*innerWidth / *fontSize));
             CurrentControl.clear();
             redrawAfterRestyle();
             break;
         }
         case 3: {
-            events().serveEvents();
+            acq_.events().serveEvents();
             const std::uint32_t preset = c.colour(control, ColourProperty::ForeColor).value_or(0);
             if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
                 c.setColour(control, ColourProperty::ForeColor, *chosen);
-            if (box) rs.RedrawRequest = 1;
+            if (box) acq_.rs.RedrawRequest = 1;
             CurrentControl.clear();
             redrawAfterRestyle();
             break;
         }
         case 4: {
-            events().serveEvents();
+            acq_.events().serveEvents();
             const std::uint32_t preset = c.colour(control, ColourProperty::BackColor).value_or(0);
             if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
                 c.setColour(control, ColourProperty::BackColor, *chosen);
@@ -361,25 +363,18 @@ void Acquisition::MTMaus_Click(int index) {
 
 // --- The surface menu -----------------------------------------------------------------------
 
-void Acquisition::MOber_Click(int index) {
+void SurfaceEditing::MOber_Click(int index) {
     if (index == 41) {
         // Ticked means locked: unticking it unlocks the surface.
-        const bool wasTicked = window().menuChecked(ctl::MOber, 41);
-        window().setMenuChecked(ctl::MOber, 41, !wasTicked);
+        const bool wasTicked = acq_.window().menuChecked(ctl::MOber, 41);
+        acq_.window().setMenuChecked(ctl::MOber, 41, !wasTicked);
         SurfaceUnlocked = wasTicked;
     } else if (index == 42) {
-        if (boxes().show(texts.message(ResetLayoutTitle), texts.message(ResetLayoutQuestion), MsgIcon::Question,
+        if (acq_.boxes().show(acq_.texts.message(ResetLayoutTitle), acq_.texts.message(ResetLayoutQuestion), MsgIcon::Question,
                          MsgButtons::YesNo) == MsgAnswer::Yes)
-            SaveLayoutOnExit = false;
+            acq_.SaveLayoutOnExit = false;
     }
 }
 
-void Acquisition::menuCommand(std::string_view array, int index) {
-    if (array == ctl::Menu) Menu_Click(index);
-    if (array == ctl::MExtra) MExtra_Click(index);
-    if (array == ctl::Minfo) MInfo_Click(index);
-    if (array == ctl::MTMaus) MTMaus_Click(index);
-    if (array == ctl::MOber) MOber_Click(index);
-}
 
 }  // namespace skyvane

@@ -34,9 +34,9 @@ SkyvaneApp::SkyvaneApp()
     w.setResizeHandler([this] { Form_Resize(); });
     w.setMenuHandler([this](std::string_view array, int index) { menuCommand(array, index); });
     // Moving, resizing and restyling the surface.
-    setFormatDialogs(&formatDialogs_);
-    w.setMouseHandler([this](std::string_view control, const MouseEvent& event) { controlMouse(control, event); });
-    w.setPressHint([this](std::string_view control, float x, float y) { return pressPointer(control, x, y); });
+    editing.setFormatDialogs(&formatDialogs_);
+    w.setMouseHandler([this](std::string_view control, const MouseEvent& event) { editing.controlMouse(control, event); });
+    w.setPressHint([this](std::string_view control, float x, float y) { return editing.pressPointer(control, x, y); });
     w.setTimerHandler([this] { AblaufTimer_Timer(); });
     w.setCloseHandler([this] { return Form_QueryUnload(0); });
     w.setUnloadHandler([this] { Form_Unload(); });

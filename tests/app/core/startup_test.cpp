@@ -78,7 +78,7 @@ struct ProgramRun {
         window.setCloseHandler([this] { return program.Form_QueryUnload(0); });
         window.setUnloadHandler([this] { program.Form_Unload(); });
         window.setMenuHandler([this](std::string_view array, int index) { program.menuCommand(array, index); });
-        window.setMouseHandler([this](std::string_view control, const MouseEvent& e) { program.controlMouse(control, e); });
+        window.setMouseHandler([this](std::string_view control, const MouseEvent& e) { program.editing.controlMouse(control, e); });
     }
     // The window outlives the program object; it must not unload into a program that is gone.
     ~ProgramRun() {
@@ -208,7 +208,7 @@ TEST_F(Startup, WhatTheUserDraggedWithTheMouseIsBackAtTheNextStart) {
         ProgramRun first;
         ASSERT_TRUE(load(first));
         laidOut(first);
-        first.program.MOber_Click(41);  // unlocked
+        first.program.editing.MOber_Click(41);  // unlocked
         test::UserMouse mouse;
         mouse.drag(first.window.label("GPS_Bgrad"), {3, 3}, {30, -25}, Qt::LeftButton);
         PictureBox* profile = first.window.pictureBox("Anzeige_Hoehe");
@@ -222,7 +222,7 @@ TEST_F(Startup, WhatTheUserDraggedWithTheMouseIsBackAtTheNextStart) {
     ASSERT_TRUE(load(second));
     EXPECT_EQ(second.window.label("GPS_Bgrad")->pos(), label.topLeft());
     EXPECT_EQ(second.window.pictureBox("Anzeige_Hoehe")->geometry(), box);
-    EXPECT_FALSE(second.program.SurfaceUnlocked) << "the lock is on at every start";
+    EXPECT_FALSE(second.program.editing.SurfaceUnlocked) << "the lock is on at every start";
 }
 
 TEST_F(Startup, NumbersStoredInTheLocalesDecimalFormComeBack) {

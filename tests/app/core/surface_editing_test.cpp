@@ -62,7 +62,7 @@ protected:
 
         acq.setWindowProperties(&controls);
         acq.setLayoutRedraw(&redraw);
-        acq.setFormatDialogs(&dialogs);
+        acq.editing.setFormatDialogs(&dialogs);
         acq.monitors.DesktopArea = MonitorArea{0, 0, 28800, 16200};
         acq.SaveLayoutOnExit = true;
         acq.texts.cells[116][MessagesColumn] = "Reset";
@@ -78,11 +78,11 @@ protected:
 
     // Press, one move with the buttons held and release, as the window reports them.
     void drag(std::string_view control, int button, float x0, float y0, float x1, float y1, int shift = 0) {
-        acq.controlMouse(control, {MouseAction::Down, button, shift, x0, y0});
-        acq.controlMouse(control, {MouseAction::Move, button, shift, x1, y1});
-        acq.controlMouse(control, {MouseAction::Up, button, shift, x1, y1});
+        acq.editing.controlMouse(control, {MouseAction::Down, button, shift, x0, y0});
+        acq.editing.controlMouse(control, {MouseAction::Move, button, shift, x1, y1});
+        acq.editing.controlMouse(control, {MouseAction::Up, button, shift, x1, y1});
     }
-    void unlock() { acq.MOber_Click(41); }
+    void unlock() { acq.editing.MOber_Click(41); }
 
     RecordingWindow window;
     RecordingControls controls;
@@ -119,22 +119,22 @@ TEST_F(SurfaceEditingTest, APressOnABoxChoosesMoveOrResizeByButtonQuarterAndLock
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
-        acq.SurfaceUnlocked = c.unlocked;
+        acq.editing.SurfaceUnlocked = c.unlocked;
         window.popUps.clear();
         controls.setMousePointer(c.box, 0);
-        acq.controlMouse(c.box, {MouseAction::Down, c.button, 0, c.x, c.y});
-        EXPECT_EQ(acq.CurrentControl, c.box);
+        acq.editing.controlMouse(c.box, {MouseAction::Down, c.button, 0, c.x, c.y});
+        EXPECT_EQ(acq.editing.CurrentControl, c.box);
         EXPECT_EQ(pointer(c.box), c.pointer);
         EXPECT_EQ(window.popUps, c.formatMenu ? std::vector<std::string>{"MFormat"} : std::vector<std::string>{});
-        EXPECT_EQ(acq.DragStartX, c.x);
-        EXPECT_EQ(acq.DragStartY, c.y);
+        EXPECT_EQ(acq.editing.DragStartX, c.x);
+        EXPECT_EQ(acq.editing.DragStartY, c.y);
     }
 }
 
 TEST_F(SurfaceEditingTest, TheFormatMenuOfABoxOffersNoTransparencyAndKeepsItsTick) {
     window.setMenuChecked("MTMaus", 5, true);
     window.setMenuEnabled("MTMaus", 4, false);
-    acq.controlMouse("Anzeige_Sats", {MouseAction::Down, RightButton, 0, 10, 10});
+    acq.editing.controlMouse("Anzeige_Sats", {MouseAction::Down, RightButton, 0, 10, 10});
     EXPECT_TRUE(window.menuEnabled("MTMaus", 2));
     EXPECT_TRUE(window.menuEnabled("MTMaus", 3));
     EXPECT_TRUE(window.menuEnabled("MTMaus", 4));
@@ -199,14 +199,14 @@ TEST_F(SurfaceEditingTest, ResizingFollowsEachBoxsHeightRule) {
         SCOPED_TRACE(c.legend);
         const auto before = controls.control(c.box);
         redraw.log.clear();
-        acq.controlMouse(c.box, {MouseAction::Down, c.button, c.shiftAtPress, 2000, 2000});
-        acq.controlMouse(c.box, {MouseAction::Move, c.button, c.shiftWhileDragging, 2000 + c.dx, 2000 + c.dy});
+        acq.editing.controlMouse(c.box, {MouseAction::Down, c.button, c.shiftAtPress, 2000, 2000});
+        acq.editing.controlMouse(c.box, {MouseAction::Move, c.button, c.shiftWhileDragging, 2000 + c.dx, 2000 + c.dy});
         EXPECT_EQ(number(c.box, NumberProperty::Width), c.width);
         EXPECT_EQ(number(c.box, NumberProperty::Height), c.height);
         EXPECT_EQ(number(c.box, NumberProperty::Left), before.numbers.at(NumberProperty::Left)) << "a resize keeps the place";
         const std::vector<std::string> cleared{"clear " + std::string(c.box), "background " + std::string(c.box)};
         EXPECT_EQ(redraw.log, c.redrawn ? cleared : std::vector<std::string>{});
-        acq.controlMouse(c.box, {MouseAction::Up, c.button, 0, 2000 + c.dx, 2000 + c.dy});
+        acq.editing.controlMouse(c.box, {MouseAction::Up, c.button, 0, 2000 + c.dx, 2000 + c.dy});
         EXPECT_FLOAT_EQ(stored(c.box, 2), static_cast<float>(InnerWidth / c.width));
         controls.control(c.box) = before;  // the next case starts from the design size
     }
@@ -220,9 +220,9 @@ TEST_F(SurfaceEditingTest, AResizeSwitchesOffFittingToTheImage) {
 
 TEST_F(SurfaceEditingTest, ASizeBelowZeroIsRefusedAndTheLastValidSizeKept) {
     unlock();
-    acq.controlMouse("Anzeige_Hoehe", {MouseAction::Down, RightButton, 0, 3000, 1000});
-    acq.controlMouse("Anzeige_Hoehe", {MouseAction::Move, RightButton, 0, 500, 1000});
-    acq.controlMouse("Anzeige_Hoehe", {MouseAction::Move, RightButton, 0, -500, -600});
+    acq.editing.controlMouse("Anzeige_Hoehe", {MouseAction::Down, RightButton, 0, 3000, 1000});
+    acq.editing.controlMouse("Anzeige_Hoehe", {MouseAction::Move, RightButton, 0, 500, 1000});
+    acq.editing.controlMouse("Anzeige_Hoehe", {MouseAction::Move, RightButton, 0, -500, -600});
     EXPECT_EQ(number("Anzeige_Hoehe", NumberProperty::Width), 800);
     EXPECT_EQ(number("Anzeige_Hoehe", NumberProperty::Height), 1200);
 }
@@ -240,9 +240,9 @@ TEST_F(SurfaceEditingTest, WithTheLockOnBoxesNeitherMoveNorResizeAndNothingIsSto
 TEST_F(SurfaceEditingTest, ReleasingWithoutADragStoresNothing) {
     unlock();
     const ProportionTable proportions = acq.proportions;
-    acq.controlMouse("Anzeige_Tacho", {MouseAction::Up, LeftButton, 0, 10, 10});
-    acq.CurrentControl.clear();
-    acq.controlMouse("GPS_Hoehe", {MouseAction::Up, LeftButton, 0, 10, 10});
+    acq.editing.controlMouse("Anzeige_Tacho", {MouseAction::Up, LeftButton, 0, 10, 10});
+    acq.editing.CurrentControl.clear();
+    acq.editing.controlMouse("GPS_Hoehe", {MouseAction::Up, LeftButton, 0, 10, 10});
     EXPECT_EQ(acq.proportions.cells, proportions.cells);
     EXPECT_EQ(acq.layouts, 0);
 }
@@ -281,16 +281,16 @@ TEST_F(SurfaceEditingTest, TheWindowStaysWhereItIsWhenUnlockedOrNotInItsNormalSt
     controls.setMainWindowState(WindowState::Maximized);
     drag(MainWindowName, LeftButton, 500, 500, 900, 900);
     EXPECT_EQ(number(MainWindowName, NumberProperty::Left), 1500);
-    acq.controlMouse(MainWindowName, {MouseAction::Down, LeftButton, 0, 500, 500});
-    acq.controlMouse(MainWindowName, {MouseAction::Move, LeftButton | RightButton, 0, 900, 900});
+    acq.editing.controlMouse(MainWindowName, {MouseAction::Down, LeftButton, 0, 500, 500});
+    acq.editing.controlMouse(MainWindowName, {MouseAction::Move, LeftButton | RightButton, 0, 900, 900});
     EXPECT_EQ(number(MainWindowName, NumberProperty::Left), 1500) << "both buttons held";
 }
 
 TEST_F(SurfaceEditingTest, ARightClickOnTheBackgroundPopsUpTheSurfaceMenu) {
     window.onPopUp = [this](std::string_view, int) { acq.menuCommand("MOber", 41); };
-    acq.controlMouse(MainWindowName, {MouseAction::Down, RightButton, 0, 10, 10});
+    acq.editing.controlMouse(MainWindowName, {MouseAction::Down, RightButton, 0, 10, 10});
     EXPECT_EQ(window.popUps, std::vector<std::string>{"Menu(6)"});
-    EXPECT_TRUE(acq.SurfaceUnlocked) << "the lock command chosen from it";
+    EXPECT_TRUE(acq.editing.SurfaceUnlocked) << "the lock command chosen from it";
     EXPECT_FALSE(window.menuChecked("MOber", 41));
 }
 
@@ -308,8 +308,8 @@ TEST_F(SurfaceEditingTest, LabelsMoveWithTheLeftButtonOnlyWhileUnlocked) {
     EXPECT_EQ(pointer("GPS_Hoehe"), 0);
     EXPECT_EQ(acq.layouts, 0) << "a label's drop needs no layout";
 
-    acq.controlMouse("GPS_Hoehe", {MouseAction::Down, LeftButton, 0, 100, 100});
-    acq.controlMouse("GPS_Hoehe", {MouseAction::Move, LeftButton | RightButton, 0, 400, 400});
+    acq.editing.controlMouse("GPS_Hoehe", {MouseAction::Down, LeftButton, 0, 100, 100});
+    acq.editing.controlMouse("GPS_Hoehe", {MouseAction::Move, LeftButton | RightButton, 0, 400, 400});
     EXPECT_EQ(number("GPS_Hoehe", NumberProperty::Left), 525) << "both buttons neither move nor resize";
 }
 
@@ -329,12 +329,12 @@ TEST_F(SurfaceEditingTest, TheRightButtonOpensTheFormatMenuOrResizesATextBlock) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
-        acq.SurfaceUnlocked = c.unlocked;
+        acq.editing.SurfaceUnlocked = c.unlocked;
         window.popUps.clear();
-        acq.controlMouse(c.label, {MouseAction::Down, RightButton, 0, 50, 60});
+        acq.editing.controlMouse(c.label, {MouseAction::Down, RightButton, 0, 50, 60});
         EXPECT_EQ(window.popUps, c.formatMenu ? std::vector<std::string>{"MFormat"} : std::vector<std::string>{});
         EXPECT_EQ(pointer(c.label), c.pointer);
-        acq.controlMouse(c.label, {MouseAction::Up, RightButton, 0, 50, 60});
+        acq.editing.controlMouse(c.label, {MouseAction::Up, RightButton, 0, 50, 60});
     }
 }
 
@@ -366,7 +366,7 @@ TEST_F(SurfaceEditingTest, TheFormatMenuShowsTheLabelsTransparency) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
         window.setMenuEnabled("MTMaus", 5, false);
-        acq.controlMouse(c.label, {MouseAction::Down, RightButton, 0, 10, 10});
+        acq.editing.controlMouse(c.label, {MouseAction::Down, RightButton, 0, 10, 10});
         EXPECT_EQ(window.menuChecked("MTMaus", 5), c.ticked);
         EXPECT_EQ(window.menuEnabled("MTMaus", 4), c.backgroundOffered);
         EXPECT_TRUE(window.menuEnabled("MTMaus", 2));
@@ -377,18 +377,18 @@ TEST_F(SurfaceEditingTest, TheFormatMenuShowsTheLabelsTransparency) {
 
 TEST_F(SurfaceEditingTest, TransparentTogglesTheBackgroundStyleOfTheControlClickedOn) {
     window.onPopUp = [this](std::string_view, int) { acq.menuCommand("MTMaus", 5); };
-    acq.controlMouse("Geschwindigkeit", {MouseAction::Down, RightButton, 0, 10, 10});
+    acq.editing.controlMouse("Geschwindigkeit", {MouseAction::Down, RightButton, 0, 10, 10});
     EXPECT_EQ(controls.backStyle("Geschwindigkeit"), BackStyleTransparent);
-    EXPECT_EQ(acq.CurrentControl, "Geschwindigkeit") << "kept for the next command";
-    acq.controlMouse("Geschwindigkeit", {MouseAction::Down, RightButton, 0, 10, 10});
+    EXPECT_EQ(acq.editing.CurrentControl, "Geschwindigkeit") << "kept for the next command";
+    acq.editing.controlMouse("Geschwindigkeit", {MouseAction::Down, RightButton, 0, 10, 10});
     EXPECT_EQ(controls.backStyle("Geschwindigkeit"), BackStyleOpaque);
 }
 
 TEST_F(SurfaceEditingTest, AChosenFontIsAppliedAndItsSizeKeptInProportionToTheWindow) {
     const FontChoice chosen{"Liberation Serif", 20, true, true, false, true};
     dialogs.fontAnswers = {chosen};
-    acq.CurrentControl = "GPS_Hoehe";
-    acq.MTMaus_Click(2);
+    acq.editing.CurrentControl = "GPS_Hoehe";
+    acq.editing.MTMaus_Click(2);
     ASSERT_EQ(dialogs.fontPresets.size(), 1u);
     EXPECT_EQ(dialogs.fontPresets[0], (FontChoice{"Arial", 9.75, false, false, false, false}));
     EXPECT_EQ(controls.fontName("GPS_Hoehe"), "Liberation Serif");
@@ -397,7 +397,7 @@ TEST_F(SurfaceEditingTest, AChosenFontIsAppliedAndItsSizeKeptInProportionToTheWi
     EXPECT_EQ(controls.flag("GPS_Hoehe", FlagProperty::FontItalic), true);
     EXPECT_EQ(controls.flag("GPS_Hoehe", FlagProperty::FontUnderline), true);
     EXPECT_FLOAT_EQ(stored("GPS_Hoehe", 5), 450) << "9000 twips inner width / 20 pt";
-    EXPECT_EQ(acq.CurrentControl, "");
+    EXPECT_EQ(acq.editing.CurrentControl, "");
     EXPECT_GE(events.served, 1) << "pending events are served before the dialog";
 }
 
@@ -405,8 +405,8 @@ TEST_F(SurfaceEditingTest, ACancelledDialogKeepsFontAndColours) {
     controls.control("GPS_Hoehe").numbers[NumberProperty::FontSize] = 12;
     const auto before = controls.control("GPS_Hoehe");
     for (int command : {2, 3, 4}) {
-        acq.CurrentControl = "GPS_Hoehe";
-        acq.MTMaus_Click(command);
+        acq.editing.CurrentControl = "GPS_Hoehe";
+        acq.editing.MTMaus_Click(command);
     }
     EXPECT_EQ(controls.control("GPS_Hoehe"), before);
     EXPECT_EQ(dialogs.colourPresets, (std::vector<std::uint32_t>{0, 0xFFFFFF}));
@@ -437,8 +437,8 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnceOnlyWhileStopped) {
         if (c.command == 2) dialogs.fontAnswers = {c.chosen ? std::optional<FontChoice>(FontChoice{"Arial", 12})
                                                             : std::nullopt};
         else dialogs.colourAnswers = {c.chosen ? std::optional<std::uint32_t>(0x00FF00) : std::nullopt};
-        acq.CurrentControl = "Anzeige_Empfang";
-        acq.MTMaus_Click(c.command);
+        acq.editing.CurrentControl = "Anzeige_Empfang";
+        acq.editing.MTMaus_Click(c.command);
         EXPECT_EQ(acq.rs.RedrawRequest, c.redrawRequestAfter);
     }
     EXPECT_EQ(controls.colour("Anzeige_Empfang", ColourProperty::ForeColor), 0x00FF00u);
@@ -446,18 +446,18 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnceOnlyWhileStopped) {
 }
 
 TEST_F(SurfaceEditingTest, TheLockReturnsAfterTwoClicks) {
-    EXPECT_FALSE(acq.SurfaceUnlocked);
-    acq.MOber_Click(41);
-    EXPECT_TRUE(acq.SurfaceUnlocked);
+    EXPECT_FALSE(acq.editing.SurfaceUnlocked);
+    acq.editing.MOber_Click(41);
+    EXPECT_TRUE(acq.editing.SurfaceUnlocked);
     EXPECT_FALSE(window.menuChecked("MOber", 41));
-    acq.MOber_Click(41);
-    EXPECT_FALSE(acq.SurfaceUnlocked);
+    acq.editing.MOber_Click(41);
+    EXPECT_FALSE(acq.editing.SurfaceUnlocked);
     EXPECT_TRUE(window.menuChecked("MOber", 41));
 }
 
 TEST_F(SurfaceEditingTest, TheLayoutResetIsOnlyTakenWhenConfirmed) {
     boxes.answer = MsgAnswer::No;
-    acq.MOber_Click(42);
+    acq.editing.MOber_Click(42);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Reset");
     EXPECT_EQ(boxes.boxes[0].text, "Reset the layout?");
@@ -465,20 +465,20 @@ TEST_F(SurfaceEditingTest, TheLayoutResetIsOnlyTakenWhenConfirmed) {
     EXPECT_TRUE(acq.SaveLayoutOnExit);
 
     boxes.answer = MsgAnswer::Yes;
-    acq.MOber_Click(42);
+    acq.editing.MOber_Click(42);
     EXPECT_FALSE(acq.SaveLayoutOnExit);
     EXPECT_TRUE(controls.log.empty()) << "nothing changes on screen now";
 }
 
 TEST_F(SurfaceEditingTest, ThePressHintTellsWhatALeftPressWouldDo) {
-    EXPECT_EQ(acq.pressPointer("Anzeige_Kompass", 100, 100), 0);
-    EXPECT_EQ(acq.pressPointer("GPS_Hoehe", 10, 10), 0);
-    EXPECT_EQ(acq.pressPointer(MainWindowName, 10, 10), 15);
+    EXPECT_EQ(acq.editing.pressPointer("Anzeige_Kompass", 100, 100), 0);
+    EXPECT_EQ(acq.editing.pressPointer("GPS_Hoehe", 10, 10), 0);
+    EXPECT_EQ(acq.editing.pressPointer(MainWindowName, 10, 10), 15);
     unlock();
-    EXPECT_EQ(acq.pressPointer("Anzeige_Kompass", 100, 100), 15);
-    EXPECT_EQ(acq.pressPointer("Anzeige_Kompass", 1500, 100), 8);
-    EXPECT_EQ(acq.pressPointer("GPS_Hoehe", 10, 10), 15);
-    EXPECT_EQ(acq.pressPointer(MainWindowName, 10, 10), 0);
+    EXPECT_EQ(acq.editing.pressPointer("Anzeige_Kompass", 100, 100), 15);
+    EXPECT_EQ(acq.editing.pressPointer("Anzeige_Kompass", 1500, 100), 8);
+    EXPECT_EQ(acq.editing.pressPointer("GPS_Hoehe", 10, 10), 15);
+    EXPECT_EQ(acq.editing.pressPointer(MainWindowName, 10, 10), 0);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ class SurfaceMouseTest : public test::LaidOutWindowTest {
 protected:
     SurfaceMouseTest() {
         window.setMenuHandler([this](std::string_view array, int index) { acq.menuCommand(array, index); });
-        window.setMouseHandler([this](std::string_view control, const MouseEvent& e) { acq.controlMouse(control, e); });
-        window.setPressHint([this](std::string_view control, float x, float y) { return acq.pressPointer(control, x, y); });
-        acq.setFormatDialogs(&dialogs);
+        window.setMouseHandler([this](std::string_view control, const MouseEvent& e) { acq.editing.controlMouse(control, e); });
+        window.setPressHint([this](std::string_view control, float x, float y) { return acq.editing.pressPointer(control, x, y); });
+        acq.editing.setFormatDialogs(&dialogs);
         acq.SaveLayoutOnExit = true;
         acq.monitors.DesktopArea = MonitorArea{0, 0, 1024 * 15, 768 * 15};
     }
@@ -77,10 +77,10 @@ TEST_F(SurfaceMouseTest, TheLockTogglesFromTheBackgroundMenuAndReturnsAfterTwoCl
     EXPECT_TRUE(window.menuChecked("MOber", 41)) << "locked at start";
     toggleLock();
     EXPECT_TRUE(seen[QStringLiteral("Oberfl\u00e4che gesperrt")].checked) << "the menu showed the lock on";
-    EXPECT_TRUE(acq.SurfaceUnlocked);
+    EXPECT_TRUE(acq.editing.SurfaceUnlocked);
     EXPECT_FALSE(window.menuChecked("MOber", 41));
     toggleLock();
-    EXPECT_FALSE(acq.SurfaceUnlocked);
+    EXPECT_FALSE(acq.editing.SurfaceUnlocked);
     EXPECT_TRUE(window.menuChecked("MOber", 41));
 }
 
