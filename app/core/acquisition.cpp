@@ -1,6 +1,5 @@
 #include "app/core/acquisition.h"
 
-#include "i18n/language.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/compass.h"
 #include "instruments/position_text.h"
@@ -10,13 +9,6 @@
 #include "link/nmea_init.h"
 #include "nmea/fix_timing.h"
 #include "base/values.h"
-#include "online/addresses.h"
-#include "online/info_menu.h"
-#include "online/internet_update.h"
-#include "online/kml_file.h"
-#include "online/map_url.h"
-#include "online/open_document.h"
-#include "settings/registry.h"
 #include "tmc/rds_decoder.h"
 #include "tmc/station_scanner.h"
 #include "winproc/main_window_proc.h"
@@ -270,73 +262,12 @@ void Acquisition::powerEvent(int wParam) {
     MainWindowProc(env, {WM_POWERBROADCAST, static_cast<std::uintptr_t>(wParam), 0}, nullptr);
 }
 
-void Acquisition::MInfo_Click(int index) {
-    switch (index) {
-        case 1:
-            if (online.shell) OpenDocument(*online.shell, Homepage(texts.currentLanguage));
-            break;
-        case 6:
-            shell().showInfoDialog(std::string(InfoText));
-            break;
-        case 9:
-            InternetUpdate(0);
-            break;
-        default:
-            break;
-    }
-}
-
-void Acquisition::MExtra_Click(int index) {
-    if (index == 4) WriteKmlFile();
-    if (index == 5) showMap();
-}
-
-void Acquisition::WriteKmlFile() {
-    if (online.programFolder.empty()) return;
-    const KmlValues values{rs.LatDeg, rs.LonDeg, rs.Speed, rs.AltitudeSmoothed,
-                           online.shortDate ? online.shortDate() : std::string(),
-                           online.timeOfDay ? online.timeOfDay() : std::string()};
-    const std::string path = KmlFilePath(online.programFolder);
-    if (skyvane::WriteKmlFile(path, values, texts, LogoHost()) && online.shell) OpenDocument(*online.shell, path);
-}
-
-void Acquisition::showMap() {
-    const std::string address = MapUrl(rs.LatDeg, rs.LonDeg);
-    if (!address.empty() && online.shell) OpenDocument(*online.shell, address);
-}
-
-void Acquisition::InternetUpdate(int updateMode) {
-    // The check serves events while it waits, so a second request can arrive meanwhile.
-    if (updateRunning_ || online.download == nullptr) return;
-    updateRunning_ = true;
-    shell().showUpdateNotice();
-    events().serveEvents();
-    UpdateEnv env{*online.download,
-                  boxes(),
-                  events(),
-                  texts,
-                  online.programFolder,
-                  online.systemLanguage,
-                  UpdateServer(),
-                  [this] { OpenLanguage(LanguageFilePath(online.programFolder), texts, window(), boxes()); },
-                  [this] { MInfo_Click(1); }};
-    skyvane::InternetUpdate(env, updateMode);
-    shell().hideUpdateNotice();
-    updateRunning_ = false;
-}
-
-void Acquisition::infoOrFirstUpdateCheck() {
-    // OrgCapHeight is stored when the program ends, so only the very first run lacks it.
-    if (ReadRegString(HKEY_CURRENT_USER, "Software\\Skyvane\\Programm", "OrgCapHeight", "NO") != "NO")
-        MInfo_Click(6);
-    else
-        InternetUpdate(1);
-}
+void Acquisition::MInfo_Click(int index) { onlineCommands.MInfo_Click(index); }
 
 void Acquisition::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == KeyF2 && window().menuEnabled(ctl::Menu, 0)) Menu_Click(0);
     if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(ctl::Menu, 1)) Menu_Click(1);
-    if (keyCode == KeyK) showMap();
+    if (keyCode == KeyK) onlineCommands.showMap();
     // Item 0 reads "Stop" while an acquisition runs or starts.
     if (keyCode == KeyEscape && window().menuCaption(ctl::Menu, 0) == texts.menuCaption(StopCaption)) Menu_Click(0);
 }
@@ -355,7 +286,7 @@ void Acquisition::Kilometer_DblClick() {
 
 void Acquisition::menuCommand(std::string_view array, int index) {
     if (array == ctl::Menu) Menu_Click(index);
-    if (array == ctl::MExtra) MExtra_Click(index);
+    if (array == ctl::MExtra) onlineCommands.MExtra_Click(index);
     if (array == ctl::Minfo) MInfo_Click(index);
     if (array == ctl::MTMaus) editing.MTMaus_Click(index);
     if (array == ctl::MOber) editing.MOber_Click(index);

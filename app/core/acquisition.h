@@ -24,6 +24,7 @@
 #include "seams/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "app/core/online_commands.h"
 #include "app/core/program_shell.h"
 #include "app/core/surface_editing.h"
 #include "online/online_seams.h"
@@ -95,18 +96,10 @@ public:
     // Form_Unload.
     void Form_Unload();
 
-    // Info menu: 1 homepage, 6 info dialog, 9 update check; other indices do nothing.
+    // Info menu (`onlineCommands`); the pass opens the info window through it.
     void MInfo_Click(int index) override;
-    // Extras menu: 4 the position as a KML file, 5 the online map; other indices do nothing.
-    void MExtra_Click(int index);
-    // updateMode 0 when the user asked for the check, 1 at the first start.
-    void InternetUpdate(int updateMode);
-    // The first-run step of the start-up: the info dialog once the program has ended before,
-    // the update check on the very first run.
-    void infoOrFirstUpdateCheck();
-    void WriteKmlFile();
-    // The online map at the position (the key K); nothing without a position.
-    void showMap();
+    // The Info and Extras menus, the update check, the KML file and the online map.
+    OnlineCommands onlineCommands{*this};
     // Keys of the main window (virtual key code, shift state) and the odometer's double click.
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyUp(int keyCode, int shift);
@@ -195,7 +188,6 @@ private:
     void end();
     bool endRunning_ = false;
     bool passRunning_ = false;
-    bool updateRunning_ = false;
     Seams seams_;
     SurfaceProvider* surfaces_ = nullptr;
     PassSteps* passSteps_ = nullptr;

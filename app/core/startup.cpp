@@ -95,7 +95,7 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
     shell().OrdneControls();
     w.setFlag(MainWindowName, FlagProperty::Visible, true);
 
-    infoOrFirstUpdateCheck();
+    onlineCommands.infoOrFirstUpdateCheck();
     if (platform.executableName != UnhookedExecutableName) shell().HookMainWindow();
     Menu_Click(0);
     return true;

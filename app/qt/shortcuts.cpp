@@ -39,7 +39,7 @@ void connectShortcuts(GPSWindow& window, Acquisition& acquisition) {
     window.setKeyUpHandler([&acquisition](int keyCode, int shift) { acquisition.Form_KeyUp(keyCode, shift); });
 
     for (std::string_view name : {ctl::GPS_Bgrad, ctl::GPS_Lgrad})
-        if (Label* position = window.label(name)) position->setDoubleClickHandler([&acquisition] { acquisition.showMap(); });
+        if (Label* position = window.label(name)) position->setDoubleClickHandler([&acquisition] { acquisition.onlineCommands.showMap(); });
     if (Label* odometer = window.label(ctl::Kilometer))
         odometer->setDoubleClickHandler([&acquisition] { acquisition.Kilometer_DblClick(); });
 

@@ -106,7 +106,7 @@ TEST_F(OnlineCommandsTest, UpdateRequestedDuringTheCheckIsNotStartedTwice) {
 }
 
 TEST_F(OnlineCommandsTest, FirstRunChecksForUpdatesLaterRunsShowTheInfo) {
-    acq.infoOrFirstUpdateCheck();
+    acq.onlineCommands.infoOrFirstUpdateCheck();
     EXPECT_EQ(download.fetched, std::vector<std::string>{"https://www.skyvane.example.de/update.ini"})
         << "first run: no OrgCapHeight stored";
     EXPECT_TRUE(boxes.boxes.empty()) << "mode 1 does not report the unreachable server";
@@ -114,7 +114,7 @@ TEST_F(OnlineCommandsTest, FirstRunChecksForUpdatesLaterRunsShowTheInfo) {
 
     OnlineFolders::store("OrgCapHeight", "300");
     download.fetched.clear();
-    acq.infoOrFirstUpdateCheck();
+    acq.onlineCommands.infoOrFirstUpdateCheck();
     EXPECT_TRUE(download.fetched.empty());
     EXPECT_EQ(acq.infoShown.size(), 1u);
 }
@@ -142,7 +142,7 @@ TEST_F(OnlineCommandsTest, ExtrasMenu) {
         acq.rs.LatDeg = c.lat;
         acq.rs.LonDeg = c.lon;
         acq.rs.Speed = 42;
-        acq.MExtra_Click(c.index);
+        acq.onlineCommands.MExtra_Click(c.index);
         EXPECT_EQ(shell.calls, c.opened) << c.legend;
         const auto written = test::readFile(kml);
         EXPECT_EQ(written.has_value(), c.fileWritten) << c.legend;

@@ -106,7 +106,7 @@ TEST_F(OnlineWindowsTest, UpdateNoticeShowsWhileTheServerIsAsked) {
                      form3->Label1()->text() == "Look for Updates..." &&
                      app.mainWindow().cursor().shape() == Qt::WaitCursor;
     };
-    app.InternetUpdate(1);
+    app.onlineCommands.InternetUpdate(1);
     EXPECT_EQ(server.requests, std::vector<std::string>{"/update.ini"});
     EXPECT_TRUE(noticeSeen);
     EXPECT_EQ(app.Form3(), nullptr) << "unloaded after the check";

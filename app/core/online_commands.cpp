@@ -1,0 +1,85 @@
+// The Info and Extras menus, the update check, the KML file and the online map.
+#include "app/core/online_commands.h"
+
+#include <string>
+
+#include "app/core/acquisition.h"
+#include "i18n/language.h"
+#include "online/addresses.h"
+#include "online/info_menu.h"
+#include "online/internet_update.h"
+#include "online/kml_file.h"
+#include "online/map_url.h"
+#include "online/open_document.h"
+#include "settings/registry.h"
+
+namespace skyvane {
+
+void OnlineCommands::MInfo_Click(int index) {
+    switch (index) {
+        case 1:
+            if (acq_.online.shell) OpenDocument(*acq_.online.shell, Homepage(acq_.texts.currentLanguage));
+            break;
+        case 6:
+            acq_.shell().showInfoDialog(std::string(InfoText));
+            break;
+        case 9:
+            InternetUpdate(0);
+            break;
+        default:
+            break;
+    }
+}
+
+void OnlineCommands::MExtra_Click(int index) {
+    if (index == 4) WriteKmlFile();
+    if (index == 5) showMap();
+}
+
+void OnlineCommands::WriteKmlFile() {
+    if (acq_.online.programFolder.empty()) return;
+    const KmlValues values{acq_.rs.LatDeg, acq_.rs.LonDeg, acq_.rs.Speed, acq_.rs.AltitudeSmoothed,
+                           acq_.online.shortDate ? acq_.online.shortDate() : std::string(),
+                           acq_.online.timeOfDay ? acq_.online.timeOfDay() : std::string()};
+    const std::string path = KmlFilePath(acq_.online.programFolder);
+    if (skyvane::WriteKmlFile(path, values, acq_.texts, LogoHost()) && acq_.online.shell)
+        OpenDocument(*acq_.online.shell, path);
+}
+
+void OnlineCommands::showMap() {
+    const std::string address = MapUrl(acq_.rs.LatDeg, acq_.rs.LonDeg);
+    if (!address.empty() && acq_.online.shell) OpenDocument(*acq_.online.shell, address);
+}
+
+void OnlineCommands::InternetUpdate(int updateMode) {
+    // The check serves events while it waits, so a second request can arrive meanwhile.
+    if (updateRunning_ || acq_.online.download == nullptr) return;
+    updateRunning_ = true;
+    acq_.shell().showUpdateNotice();
+    acq_.events().serveEvents();
+    UpdateEnv env{*acq_.online.download,
+                  acq_.boxes(),
+                  acq_.events(),
+                  acq_.texts,
+                  acq_.online.programFolder,
+                  acq_.online.systemLanguage,
+                  UpdateServer(),
+                  [this] {
+                      OpenLanguage(LanguageFilePath(acq_.online.programFolder), acq_.texts, acq_.window(),
+                                   acq_.boxes());
+                  },
+                  [this] { acq_.MInfo_Click(1); }};
+    skyvane::InternetUpdate(env, updateMode);
+    acq_.shell().hideUpdateNotice();
+    updateRunning_ = false;
+}
+
+void OnlineCommands::infoOrFirstUpdateCheck() {
+    // OrgCapHeight is stored when the program ends, so only the very first run lacks it.
+    if (ReadRegString(HKEY_CURRENT_USER, "Software\\Skyvane\\Programm", "OrgCapHeight", "NO") != "NO")
+        acq_.MInfo_Click(6);
+    else
+        InternetUpdate(1);
+}
+
+}  // namespace skyvane
