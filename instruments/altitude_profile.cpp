@@ -18,6 +18,7 @@ constexpr Colour kSeaLevelColour = rgb(0, 0, 255);
 constexpr Colour kCursorColour = rgb(0, 255, 255);
 constexpr Colour kSpeedColour = rgb(255, 0, 0);
 constexpr Colour kSpeedBaseColour = rgb(255, 255, 255);
+// As a double: positions divide into fractions of a pixel.
 constexpr double kTwipsPerPixel = TwipsPerPixel;
 // The drawing's base line lies this far above the bottom edge.
 constexpr double kBaseInset = 25;

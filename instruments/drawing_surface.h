@@ -30,7 +30,6 @@ inline bool drawableCoordinate(double v) {
     return std::isfinite(v) && std::fabs(v) <= kMaxSurfaceCoordinate;
 }
 
-inline constexpr double kMaxFontPoints = MaxFontPoints;
 
 // A point in the box's own coordinates (twips unless the scale mode says pixels).
 struct SurfacePoint {
@@ -101,7 +100,7 @@ public:
     virtual void setFillColor(Colour colour) = 0;
     virtual FillStyle fillStyle() const = 0;
     virtual void setFillStyle(FillStyle style) = 0;
-    // Font size in points; a size outside (0, kMaxFontPoints] is refused (returns false).
+    // Font size in points; a size outside (0, MaxFontPoints] is refused (returns false).
     virtual double fontSize() const = 0;
     virtual bool setFontSize(double points) = 0;
     virtual bool fontBold() const = 0;

@@ -119,7 +119,7 @@ bool RecordingSurface::setLineWidth(int pixels) {
 }
 
 bool RecordingSurface::setFontSize(double points) {
-    if (!(points > 0 && points <= kMaxFontPoints)) {
+    if (!(points > 0 && points <= MaxFontPoints)) {
         ++refused;
         return false;
     }

@@ -10,7 +10,7 @@ namespace {
 // Pixels times the factor, rounded halves to even, into the field; a product the field
 // cannot hold leaves it as it was.
 void storeTwips(std::int32_t& field, double pixels) {
-    const double twips = std::nearbyint(pixels * MonitorTwipsPerPixel);
+    const double twips = std::nearbyint(pixels * TwipsPerPixel);
     if (!std::isfinite(twips) || twips < std::numeric_limits<std::int32_t>::min() ||
         twips > std::numeric_limits<std::int32_t>::max())
         return;
@@ -35,8 +35,8 @@ void MonitorTable::build(const Screens& screens) {
         if (screen.mirror) continue;
         const double right = static_cast<double>(screen.left) + screen.width;
         const double bottom = static_cast<double>(screen.top) + screen.height;
-        if (right * MonitorTwipsPerPixel > desktop.Width) storeTwips(desktop.Width, right);
-        if (bottom * MonitorTwipsPerPixel > desktop.Height) storeTwips(desktop.Height, bottom);
+        if (right * TwipsPerPixel > desktop.Width) storeTwips(desktop.Width, right);
+        if (bottom * TwipsPerPixel > desktop.Height) storeTwips(desktop.Height, bottom);
         // A fifth screen still widens the desktop, but has no row.
         if (row < rows.size()) {
             MonitorRow& r = rows[row];

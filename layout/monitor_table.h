@@ -18,8 +18,6 @@
 
 namespace skyvane {
 
-inline constexpr int MonitorTwipsPerPixel = TwipsPerPixel;
-
 struct MonitorArea {
     std::int32_t Left = 0;
     std::int32_t Top = 0;

@@ -77,18 +77,14 @@ void cutTmcRecords(PassEnv& env) {
 // its checksum says nothing about this one. A line without "*hh" at its end (no checksum, or
 // the last digit lost to a line ended by LF alone) is not judged.
 bool checksumWrong(std::string_view sentence) {
-    const std::size_t lineEnd = sentence.find_first_of("\r\n");
-    const std::string_view line = sentence.substr(0, lineEnd);
-    for (std::size_t star = line.find('*'); star != std::string_view::npos; star = line.find('*', star + 1)) {
-        if (star + 3 != line.size()) continue;
-        const int high = hexDigitValue(line[star + 1]);
-        const int low = hexDigitValue(line[star + 2]);
-        if (high < 0 || low < 0) continue;
-        unsigned sum = 0;
-        for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
-        return sum != static_cast<unsigned>(high * 16 + low);
-    }
-    return false;
+    const std::string_view line = sentence.substr(0, sentence.find_first_of("\r\n"));
+    if (line.size() < 4 || line[line.size() - 3] != '*') return false;
+    const int high = hexDigitValue(line[line.size() - 2]);
+    const int low = hexDigitValue(line[line.size() - 1]);
+    if (high < 0 || low < 0) return false;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < line.size() - 3; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    return sum != static_cast<unsigned>(high * 16 + low);
 }
 
 void dispatch(PassEnv& env, const std::string& sentence, bool& positionSentenceSeen) {
@@ -164,8 +160,8 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     // it would show field fragments as a position. Such a sentence (no line end before the next
     // "$GP"; noise after a line end belongs to no sentence), or one whose checksum is wrong, is
     // logged and consumed like a type the pass does not decode.
-    const std::string_view toNext(rx.data() + (s - 1), static_cast<std::size_t>(e + 1 - s + 1));
-    const bool cut = !endedByQuestionMark && toNext.find_first_of("\r\n") == std::string_view::npos;
+    const std::size_t lineEnd = rx.find_first_of("\r\n", static_cast<std::size_t>(s - 1));
+    const bool cut = !endedByQuestionMark && (lineEnd == std::string::npos || lineEnd > static_cast<std::size_t>(e));
     report.damaged = cut || checksumWrong(report.sentence);
 
     const std::uint32_t now = env.clock.tickCount();

@@ -168,7 +168,7 @@ void PainterSurface::setForeColor(Colour colour) { box_.setForeColor(colourFromV
 double PainterSurface::fontSize() const { return box_.font().pointSizeF(); }
 
 bool PainterSurface::setFontSize(double points) {
-    if (!(points > 0 && points <= kMaxFontPoints)) return false;
+    if (!(points > 0 && points <= MaxFontPoints)) return false;
     QFont font = box_.font();
     font.setPointSizeF(points);
     box_.setFont(font);
