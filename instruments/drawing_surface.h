@@ -9,7 +9,10 @@
 // simply goes on with its next statement.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/colour.h"
@@ -107,6 +110,37 @@ public:
     virtual void setFontBold(bool bold) = 0;
     virtual SurfaceScale scaleMode() const = 0;
     virtual void setScaleMode(SurfaceScale mode) = 0;
+
+    // --- Changes ------------------------------------------------------------------------
+    // A count that moves on with everything drawn into the box, whoever draws it: an
+    // instrument that finds it where its own last drawing left it knows the box still shows
+    // that drawing. Nothing (the default) for a surface that does not keep count.
+    virtual std::optional<std::uint64_t> changeCount() const { return std::nullopt; }
+};
+
+// What the box's own properties give every drawing: size, colours and font.
+using SurfaceLook = std::tuple<double, double, Colour, Colour, double, bool>;
+inline SurfaceLook lookOf(const DrawingSurface& box) {
+    return {box.width(), box.height(), box.foreColor(), box.backColor(), box.fontSize(), box.fontBold()};
+}
+
+// What an instrument last drew into its box, so that a pass with the same inputs can leave the
+// box as it is: the box still holds exactly that picture unless something else drew into it.
+template <typename Inputs>
+class LastDrawing {
+public:
+    bool holds(const DrawingSurface& box, const Inputs& inputs) const {
+        const std::optional<std::uint64_t> now = box.changeCount();
+        return now && changes_ == now && inputs_ == inputs;
+    }
+    void remember(const DrawingSurface& box, Inputs inputs) {
+        changes_ = box.changeCount();
+        inputs_ = std::move(inputs);
+    }
+
+private:
+    std::optional<std::uint64_t> changes_;
+    std::optional<Inputs> inputs_;
 };
 
 // The instruments' boxes by their design names (`Anzeige_Tacho`, `Anzeige_Kompass`,

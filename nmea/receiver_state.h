@@ -13,6 +13,7 @@ struct SatelliteRow {
     double Snr = 0;
     int InView = 0;
     int SeenStamp = 0;
+    bool operator==(const SatelliteRow&) const = default;
 };
 
 // Rows 1 to 36; other satellite numbers have no row.

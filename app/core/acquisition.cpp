@@ -1,5 +1,7 @@
 #include "app/core/acquisition.h"
 
+#include <type_traits>
+
 #include "instruments/altitude_profile.h"
 #include "instruments/compass.h"
 #include "instruments/position_text.h"
@@ -29,6 +31,11 @@ enum MessageRow { Ready = 9, StartedWaitingForData = 36, PausedPressF3 = 37 };
 Acquisition::Acquisition(Seams seams) : seams_(seams) {}
 
 void Acquisition::Pause(std::int32_t ms) { skyvane::Pause(clock(), events(), ms); }
+
+CommandSteps& Acquisition::steps() {
+    static CommandSteps real;
+    return commandSteps_ != nullptr ? *commandSteps_ : real;
+}
 
 ProgramShell& Acquisition::shell() {
     static ProgramShell nothing;
@@ -89,7 +96,7 @@ void Acquisition::start() {
     rs.resetForStart();
     window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StopCaption));
     window().setMenuEnabled(ctl::Menu, 1, true);
-    clearProfileHistory();
+    steps().clearProfileHistory(*this);
     Ablauf();
     if (rs.AcquisitionRunning) window().setTimerEnabled(true);
 }
@@ -97,7 +104,7 @@ void Acquisition::start() {
 void Acquisition::end() {
     // Every step is attempted, whatever the ones before did.
     endRunning_ = true;
-    EndeSpeichern();
+    steps().EndeSpeichern(*this);
     if (rs.Paused || rs.AcquisitionRunning) {
         rs.AcquisitionRunning = false;
         rs.Paused = false;
@@ -119,7 +126,7 @@ void Acquisition::Ablauf() {
     }
     rs.AcquisitionRunning = true;
     rs.FixWaitStart = WholeSecondTimeOfDay(clock());
-    NMEA_INIT();
+    steps().NMEA_INIT(*this);
     if (rs.AcquisitionRunning) {
         Hinweis(texts.message(StartedWaitingForData), 3);
     } else {
@@ -204,19 +211,48 @@ void Acquisition::drawSpeedometer(int needleSpeed) {
         addSpeedSample(rs, needleSpeed);
 }
 
+namespace {
+
+// Draws with `inputs` unless the box still shows a drawing made from the same ones; a redraw
+// of the whole window always draws.
+template <typename Inputs, typename Draw>
+void drawUnlessShown(LastDrawing<Inputs>& last, DrawingSurface& box, std::type_identity_t<Inputs> inputs, bool redraw,
+                     Draw draw) {
+    if (!redraw && last.holds(box, inputs)) return;
+    draw();
+    last.remember(box, std::move(inputs));
+}
+
+}  // namespace
+
 void Acquisition::drawCompass() {
     if (!compassDue(rs)) return;
-    if (DrawingSurface* box = surface(ctl::Anzeige_Kompass)) paintCompass(*box, rs.Course, events());
+    if (DrawingSurface* box = surface(ctl::Anzeige_Kompass)) {
+        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course}, rs.RedrawRequest != 0,
+                        [&] { paintCompass(*box, rs.Course, events()); });
+    }
 }
 
 void Acquisition::drawSignalBar() {
     if (!signalBarDue(rs)) return;
-    if (DrawingSurface* box = surface(ctl::Anzeige_Empfang)) paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour);
+    if (DrawingSurface* box = surface(ctl::Anzeige_Empfang)) {
+        drawUnlessShown(signalBarDrawn_, *box, std::tuple{lookOf(*box), rs.Hdop, rs.SatsInUse, rs.ReceptionColour},
+                        rs.RedrawRequest != 0, [&] { paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour); });
+    }
 }
 
 void Acquisition::drawSkyView() {
     if (!skyViewDue(rs)) return;
-    if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) skyvane::drawSkyView(*box, rs.Satellites);
+    if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) {
+        // What the view shows of each satellite in view; the table's stamps are not drawn.
+        std::vector<std::array<double, 4>> shown;
+        for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn) {
+            const SatelliteRow& row = rs.Satellites[prn];
+            if (row.InView == 1) shown.push_back({static_cast<double>(prn), row.Elevation, row.Azimuth, row.Snr});
+        }
+        drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), std::move(shown)}, rs.RedrawRequest != 0,
+                        [&] { skyvane::drawSkyView(*box, rs.Satellites); });
+    }
 }
 
 void Acquisition::drawProfile() {
@@ -229,19 +265,21 @@ void Acquisition::drawProfile() {
     rs.LastDrawnSpeed = rs.Speed;
 }
 
-void Acquisition::clearProfileHistory() {
-    profile.emptySweep();
-    profile.MinAltitude = 0;
+void CommandSteps::clearProfileHistory(Acquisition& acq) {
+    acq.profile.emptySweep();
+    acq.profile.MinAltitude = 0;
 }
 
-void Acquisition::resetProfileMinimum() { profile.MinAltitude = ProfileState::NoMinimum; }
+void CommandSteps::resetProfileMinimum(Acquisition& acq) { acq.profile.MinAltitude = ProfileState::NoMinimum; }
 
-void Acquisition::NMEA_INIT() {
-    NmeaInitEnv env{
-        LinkEnv{rs, comm1(), window(), clock(), events(), texts, settings, PortScanFlags, VirtualPort},
-        tmc,
-        [this](const std::string& text, std::uint8_t category) { Hinweis(text, category); },
-        [this] { resetProfileMinimum(); }};
+void CommandSteps::EndeSpeichern(Acquisition& acq) { acq.session.EndeSpeichern(); }
+
+void CommandSteps::NMEA_INIT(Acquisition& acq) {
+    NmeaInitEnv env{LinkEnv{acq.rs, acq.comm1(), acq.window(), acq.clock(), acq.events(), acq.texts, acq.settings,
+                            acq.PortScanFlags, acq.VirtualPort},
+                    acq.tmc,
+                    [&acq](const std::string& text, std::uint8_t category) { acq.Hinweis(text, category); },
+                    [&acq, this] { resetProfileMinimum(acq); }};
     skyvane::NMEA_INIT(env);
 }
 
@@ -274,7 +312,7 @@ void Acquisition::Form_KeyDown(int keyCode, int shift) {
 
 void Acquisition::Form_KeyUp(int keyCode, int shift) {
     (void)keyCode, (void)shift;
-    PlacementDone = true;
+    session.PlacementDone = true;
 }
 
 void Acquisition::Kilometer_DblClick() {

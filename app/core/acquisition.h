@@ -3,10 +3,11 @@
 // (`Menu_Click`), `Ablauf`, the timer tick that runs one decoding pass, the notice log
 // (`Hinweis`) and `Pause`. It owns the program's state; the window, the port, the clock and
 // the message boxes are seams, so it runs the same against the Qt window and in tests.
+#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "seams/clock.h"
 #include "seams/control_properties.h"
@@ -17,25 +18,20 @@
 #include "i18n/language_table.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/drawing_surface.h"
-#include "layout/layout_engine.h"
-#include "layout/monitor_table.h"
-#include "layout/proportion_table.h"
 #include "link/com_port_auto.h"
 #include "seams/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "app/core/command_steps.h"
 #include "app/core/online_commands.h"
 #include "app/core/program_shell.h"
 #include "app/core/surface_editing.h"
+#include "app/core/window_session.h"
 #include "online/online_seams.h"
 #include "settings/settings_table.h"
-#include "settings/stored_settings.h"
-#include "settings/time_zone.h"
 #include "tmc/tmc_state.h"
 
 namespace skyvane {
-
-struct StartupPlatform;
 
 struct Seams {
     WindowControls& window;
@@ -78,6 +74,8 @@ public:
 
     // The pass's own steps; nullptr (the default) for the real ones.
     void setPassSteps(PassSteps* steps) { passSteps_ = steps; }
+    // The commands' steps beyond the conductor; nullptr (the default) for the real ones.
+    void setCommandSteps(CommandSteps* steps) { commandSteps_ = steps; }
     // What the program around the conductor provides; nullptr (the default) for nothing.
     void setShell(ProgramShell* shell) { shell_ = shell; }
     ProgramShell& shell();
@@ -114,52 +112,14 @@ public:
     // What the port search keeps for the program run.
     PortScanFlagTable PortScanFlags{};
     std::uint8_t VirtualPort = 0;
-    // The layout engine's; every key release sets it.
-    bool PlacementDone = false;
 
-    // Start-up (startup.cpp): sizes and places the window, loads the language file and the
-    // stored settings, takes the proportions and the time zone, lays out, shows the window and
-    // starts the acquisition. False when the program ends at once (no language file).
-    bool Form_Load(const StartupPlatform& platform);
-    // The proportions of every control to the inner size, then `EinstUmsetzen`.
-    void INILaden(const TimeZone& zone);
-    // The time zone into `UtcOffsetHours`, and a full redraw.
-    void EinstUmsetzen(const TimeZone& zone);
-    // The window's properties by design name. Without them start-up cannot run and the end of
-    // the program stores nothing.
-    void setWindowProperties(ControlProperties* properties);
-    ControlProperties* windowProperties() const { return properties_; }
-
-    std::filesystem::path ProgramFolder;
-    ProportionTable proportions;
-    MonitorTable monitors;
-    DesktopMetrics metrics;
-    // The inner size at the last layout.
-    double LastScaleWidth = 0;
-    std::int32_t LastScaleHeight = 0;
-
-    // The window's resize event: a layout when the window has a size worth laying out.
-    void Form_Resize();
-    // The whole layout: `Menu`(0) disabled meanwhile, every control placed from its row, the
-    // boxes and the window cleared to their backgrounds, then the instruments redrawn (at once
-    // while stopped, by the next tick while running). Nothing without window properties.
-    void layoutAndRedraw();
-    // `SaveSize` for the named control.
-    void SaveSize(std::string_view control);
-    // How the boxes and the window are cleared to their backgrounds; nullptr for not at all.
-    void setLayoutRedraw(LayoutRedraw* redraw);
-    // 1 while a resize waits for its layout.
-    std::int16_t layoutPending() const { return layout_ ? layout_->LayoutPending : 0; }
-    // False after a confirmed layout reset: the end of the program then deletes the stored
-    // layout instead of writing it.
-    bool SaveLayoutOnExit = false;
+    // Start-up, end and the stored layout.
+    WindowSession session{*this};
     // What the online extras work with; the program fills it in at start-up.
     OnlineSeams online;
 
     // Moving, resizing and restyling the surface with the mouse, the format menu and the lock.
     SurfaceEditing editing{*this};
-    // The layout engine's redraw of the boxes and the window; nullptr for none.
-    LayoutRedraw* layoutRedraw() const { return layoutRedraw_; }
     // A menu command of the main window by array and index.
     void menuCommand(std::string_view array, int index);
 
@@ -169,36 +129,25 @@ public:
     EventPump& events() { return seams_.events; }
     SerialPort& comm1() { return seams_.comm1; }
 
-protected:
-    // The link set-up: the port search and the opening of `Comm1`.
-    virtual void NMEA_INIT();
-
-    // Steps that tests replace to watch them.
-    virtual void resetProfileMinimum();
-    virtual void EndeSpeichern();
-    virtual void clearProfileHistory();
-    virtual void drawCompass();
-    virtual void drawSkyView();
-    virtual void drawProfile();
-    virtual void drawSignalBar();
-
 private:
     void start();
     void stop();
     void end();
+    CommandSteps& steps();
+    void drawCompass();
+    void drawSkyView();
+    void drawProfile();
+    void drawSignalBar();
     bool endRunning_ = false;
     bool passRunning_ = false;
     Seams seams_;
     SurfaceProvider* surfaces_ = nullptr;
     PassSteps* passSteps_ = nullptr;
+    CommandSteps* commandSteps_ = nullptr;
+    LastDrawing<std::tuple<SurfaceLook, double>> compassDrawn_;
+    LastDrawing<std::tuple<SurfaceLook, std::vector<std::array<double, 4>>>> skyViewDrawn_;
+    LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
     ProgramShell* shell_ = nullptr;
-    // Start-up.
-    void takeLayoutSize();
-    void placeWindow(const Screens& screens);
-    ControlProperties* properties_ = nullptr;
-    bool settingsRead_ = false;
-    std::optional<LayoutEngine> layout_;
-    LayoutRedraw* layoutRedraw_ = nullptr;
 };
 
 }  // namespace skyvane

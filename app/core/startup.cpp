@@ -1,4 +1,5 @@
 #include "app/core/startup.h"
+#include "app/core/window_session.h"
 
 #include <cmath>
 #include <optional>
@@ -57,7 +58,7 @@ DesktopMetrics ReadDesktopMetrics() {
     return metrics;
 }
 
-bool Acquisition::Form_Load(const StartupPlatform& platform) {
+bool WindowSession::Form_Load(const StartupPlatform& platform) {
     if (properties_ == nullptr) return false;
     ControlProperties& w = *properties_;
 
@@ -68,7 +69,7 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
         WriteRegString(HKEY_CURRENT_USER, ProgramKey, "Directory", platform.currentDirectory.string());
     ProgramFolder = platform.programFolder;
     seedProgramFolder(ProgramFolder, platform.shippedLanguages, platform.systemLanguage);
-    online.programFolder = ProgramFolder.string();
+    acq_.online.programFolder = ProgramFolder.string();
 
     metrics = ReadDesktopMetrics();
     takeLayoutSize();
@@ -77,31 +78,31 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
 
     const std::string languageFile = LanguageFilePath(ProgramFolder.string());
     if (!FileExists(languageFile)) {
-        boxes().show("Language file failed",
+        acq_.boxes().show("Language file failed",
                      "Please make sure that exist a Standard.lng file.\r\n"
                      "Rename your Languagefile to Standard.lng\r\n"
                      "or you can reinstall Skyvane over Setup.",
                      MsgIcon::Error);
-        shell().endProgram();
+        acq_.shell().endProgram();
         return false;
     }
 
-    OpenLanguage(languageFile, texts, window(), boxes());
-    RegEinlesen(w, events(), settings, metrics, monitors.DesktopArea);
+    OpenLanguage(languageFile, acq_.texts, acq_.window(), acq_.boxes());
+    RegEinlesen(w, acq_.events(), acq_.settings, metrics, monitors.DesktopArea);
     settingsRead_ = true;
     SaveLayoutOnExit = true;
     INILaden(platform.timeZone);
     takeLayoutSize();
-    shell().OrdneControls();
+    acq_.shell().OrdneControls();
     w.setFlag(MainWindowName, FlagProperty::Visible, true);
 
-    onlineCommands.infoOrFirstUpdateCheck();
-    if (platform.executableName != UnhookedExecutableName) shell().HookMainWindow();
-    Menu_Click(0);
+    acq_.onlineCommands.infoOrFirstUpdateCheck();
+    if (platform.executableName != UnhookedExecutableName) acq_.shell().HookMainWindow();
+    acq_.Menu_Click(0);
     return true;
 }
 
-void Acquisition::takeLayoutSize() {
+void WindowSession::takeLayoutSize() {
     if (properties_ == nullptr) return;
     if (const auto width = properties_->number(MainWindowName, NumberProperty::ScaleWidth)) LastScaleWidth = *width;
     if (const auto height = properties_->number(MainWindowName, NumberProperty::ScaleHeight)) {
@@ -109,7 +110,7 @@ void Acquisition::takeLayoutSize() {
     }
 }
 
-void Acquisition::placeWindow(const Screens& screens) {
+void WindowSession::placeWindow(const Screens& screens) {
     ControlProperties& w = *properties_;
     const auto position = [&w] {
         return std::pair{w.number(MainWindowName, NumberProperty::Left).value_or(0),
@@ -140,19 +141,19 @@ void Acquisition::placeWindow(const Screens& screens) {
     }
 }
 
-void Acquisition::INILaden(const TimeZone& zone) {
+void WindowSession::INILaden(const TimeZone& zone) {
     if (properties_ != nullptr) takeProportions(*properties_, proportions);
     EinstUmsetzen(zone);
 }
 
-void Acquisition::EinstUmsetzen(const TimeZone& zone) {
-    rs.UtcOffsetHours = static_cast<float>(UtcOffsetMinutes(zone, false)) / 60.0f;
-    rs.RedrawRequest = 1;
-    if (!rs.AcquisitionRunning) Ablauf();
+void WindowSession::EinstUmsetzen(const TimeZone& zone) {
+    acq_.rs.UtcOffsetHours = static_cast<float>(UtcOffsetMinutes(zone, false)) / 60.0f;
+    acq_.rs.RedrawRequest = 1;
+    if (!acq_.rs.AcquisitionRunning) acq_.Ablauf();
 }
 
-void Acquisition::EndeSpeichern() {
-    if (comm1().portOpen()) comm1().close();
+void WindowSession::EndeSpeichern() {
+    if (acq_.comm1().portOpen()) acq_.comm1().close();
     // A window that never got its stored settings would overwrite them with the design, or
     // after a reset it had no chance to ask for, delete them.
     if (properties_ == nullptr || !settingsRead_) return;
@@ -161,9 +162,9 @@ void Acquisition::EndeSpeichern() {
     values.LastScaleWidth = LastScaleWidth;
     values.LastScaleHeight = LastScaleHeight;
     values.metrics = metrics;
-    values.LatDeg = rs.LatDeg;
-    values.LonDeg = rs.LonDeg;
-    skyvane::EndeSpeichern(*properties_, events(), values);
+    values.LatDeg = acq_.rs.LatDeg;
+    values.LonDeg = acq_.rs.LonDeg;
+    skyvane::EndeSpeichern(*properties_, acq_.events(), values);
 }
 
 }  // namespace skyvane

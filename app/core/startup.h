@@ -1,5 +1,5 @@
 #pragma once
-// Start-up (`Acquisition::Form_Load`) and the saving at the end (`Acquisition::EndeSpeichern`),
+// Start-up (`WindowSession::Form_Load`) and the saving at the end (`WindowSession::EndeSpeichern`),
 // with what they need of the platform beyond the window.
 #include <filesystem>
 #include <string>

@@ -46,17 +46,17 @@ HeightRule heightRule(std::string_view box) {
 }  // namespace
 
 int SurfaceEditing::pointerOf(std::string_view control) const {
-    if (!acq_.windowProperties() || control.empty()) return PointerNone;
-    return acq_.windowProperties()->mousePointer(control).value_or(PointerNone);
+    if (!acq_.session.windowProperties() || control.empty()) return PointerNone;
+    return acq_.session.windowProperties()->mousePointer(control).value_or(PointerNone);
 }
 
 void SurfaceEditing::setPointer(std::string_view control, int pointer) {
-    if (acq_.windowProperties() && !control.empty()) acq_.windowProperties()->setMousePointer(control, pointer);
+    if (acq_.session.windowProperties() && !control.empty()) acq_.session.windowProperties()->setMousePointer(control, pointer);
 }
 
 void SurfaceEditing::controlMouse(std::string_view control, const MouseEvent& e) {
-    if (!acq_.windowProperties()) return;
-    switch (acq_.windowProperties()->kind(control)) {
+    if (!acq_.session.windowProperties()) return;
+    switch (acq_.session.windowProperties()->kind(control)) {
         case ControlKind::Window:
             if (e.action == MouseAction::Down) Form_MouseDown(e.button, e.shift, e.x, e.y);
             if (e.action == MouseAction::Move) Form_MouseMove(e.button, e.shift, e.x, e.y);
@@ -78,18 +78,18 @@ void SurfaceEditing::controlMouse(std::string_view control, const MouseEvent& e)
 }
 
 int SurfaceEditing::pressPointer(std::string_view control, float x, float y) const {
-    if (!acq_.windowProperties()) return PointerNone;
-    switch (acq_.windowProperties()->kind(control)) {
+    if (!acq_.session.windowProperties()) return PointerNone;
+    switch (acq_.session.windowProperties()->kind(control)) {
         case ControlKind::Window:
-            return !SurfaceUnlocked && acq_.windowProperties()->mainWindowState() == WindowState::Normal ? PointerMove
+            return !SurfaceUnlocked && acq_.session.windowProperties()->mainWindowState() == WindowState::Normal ? PointerMove
                                                                                               : PointerNone;
         case ControlKind::Label:
             return SurfaceUnlocked ? PointerMove : PointerNone;
         case ControlKind::PictureBox: {
             if (!SurfaceUnlocked) return PointerNone;
             if (control == SignalBox) return PointerMove;
-            const double width = acq_.windowProperties()->number(control, NumberProperty::Width).value_or(0);
-            const double height = acq_.windowProperties()->number(control, NumberProperty::Height).value_or(0);
+            const double width = acq_.session.windowProperties()->number(control, NumberProperty::Width).value_or(0);
+            const double height = acq_.session.windowProperties()->number(control, NumberProperty::Height).value_or(0);
             return x < width / 2 && y < height / 2 ? PointerMove : PointerResize;
         }
         case ControlKind::None:
@@ -102,7 +102,7 @@ int SurfaceEditing::pressPointer(std::string_view control, float x, float y) con
 
 void SurfaceEditing::Anzeige_MouseDown(std::string_view box, int button, int shift, float x, float y) {
     CurrentControl = box;
-    if (!acq_.windowProperties()) return;
+    if (!acq_.session.windowProperties()) return;
     const bool signalBar = box == SignalBox;
     if (SurfaceUnlocked) {
         // The signal bar has no quarter to grip it by: a left press anywhere moves it.
@@ -125,7 +125,7 @@ void SurfaceEditing::Anzeige_MouseDown(std::string_view box, int button, int shi
 }
 
 void SurfaceEditing::startBoxResize(std::string_view box, int shift) {
-    ControlProperties& c = *acq_.windowProperties();
+    ControlProperties& c = *acq_.session.windowProperties();
     const double width = c.number(box, NumberProperty::Width).value_or(0);
     const double height = c.number(box, NumberProperty::Height).value_or(0);
     StartWidth = static_cast<std::int32_t>(width);
@@ -145,7 +145,7 @@ void SurfaceEditing::startBoxResize(std::string_view box, int shift) {
 }
 
 void SurfaceEditing::Anzeige_MouseMove(std::string_view box, int button, int shift, float x, float y) {
-    if (!acq_.windowProperties()) return;
+    if (!acq_.session.windowProperties()) return;
     const bool signalBar = box == SignalBox;
     if (SurfaceUnlocked && button == LeftButton && (signalBar || pointerOf(box) == PointerMove))
         moveBy(box, x - DragStartX, y - DragStartY);
@@ -156,7 +156,7 @@ void SurfaceEditing::Anzeige_MouseMove(std::string_view box, int button, int shi
 }
 
 void SurfaceEditing::resizeBox(std::string_view box, int shift, float x, float y) {
-    ControlProperties& c = *acq_.windowProperties();
+    ControlProperties& c = *acq_.session.windowProperties();
     const double width = StartWidth + static_cast<double>(x - DragStartX);
     c.setNumber(box, NumberProperty::Width, width);
     const double freeHeight = static_cast<double>(StartHeight) + static_cast<double>(y - DragStartY);
@@ -164,10 +164,10 @@ void SurfaceEditing::resizeBox(std::string_view box, int shift, float x, float y
         c.setNumber(box, NumberProperty::Height, freeHeight);
     else
         c.setNumber(box, NumberProperty::Height, width);
-    if (box == SignalBox || !acq_.layoutRedraw()) return;
+    if (box == SignalBox || !acq_.session.layoutRedraw()) return;
     // The instrument itself comes back with the next pass.
-    acq_.layoutRedraw()->clearBox(box);
-    acq_.layoutRedraw()->drawBoxBackground(box);
+    acq_.session.layoutRedraw()->clearBox(box);
+    acq_.session.layoutRedraw()->drawBoxBackground(box);
 }
 
 void SurfaceEditing::Anzeige_MouseUp(std::string_view, int, int, float, float) {
@@ -176,14 +176,14 @@ void SurfaceEditing::Anzeige_MouseUp(std::string_view, int, int, float, float) {
 
 void SurfaceEditing::endDrag(bool layOut) {
     if (pointerOf(CurrentControl) == PointerNone) return;
-    acq_.SaveSize(CurrentControl);
+    acq_.session.SaveSize(CurrentControl);
     // While acquisition runs the dropped box stays where it is and the next pass draws it.
     if (layOut && !acq_.rs.AcquisitionRunning) acq_.shell().OrdneControls();
     setPointer(CurrentControl, PointerNone);
 }
 
 void SurfaceEditing::moveBy(std::string_view control, float dx, float dy) {
-    ControlProperties& c = *acq_.windowProperties();
+    ControlProperties& c = *acq_.session.windowProperties();
     if (const auto left = c.number(control, NumberProperty::Left))
         c.setNumber(control, NumberProperty::Left, *left + static_cast<double>(dx));
     if (const auto top = c.number(control, NumberProperty::Top))
@@ -203,14 +203,14 @@ void SurfaceEditing::Form_MouseDown(int button, int, float x, float y) {
 }
 
 void SurfaceEditing::Form_MouseMove(int button, int, float x, float y) {
-    if (!acq_.windowProperties()) return;
-    ControlProperties& c = *acq_.windowProperties();
+    if (!acq_.session.windowProperties()) return;
+    ControlProperties& c = *acq_.session.windowProperties();
     if (pointerOf(MainWindowName) != PointerMove || c.mainWindowState() != WindowState::Normal ||
         SurfaceUnlocked || button != LeftButton)
         return;
     // At least a strip of the window stays on the desktop to grab it by. A desktop not measured
     // yet has no edges to keep to.
-    const MonitorArea& desktop = acq_.monitors.DesktopArea;
+    const MonitorArea& desktop = acq_.session.monitors.DesktopArea;
     const auto keepOnDesktop = [](double place, double extent, double desktopExtent) {
         if (desktopExtent <= 0) return place;
         if (place + extent < 0) place = WindowKeptOnDesktopTwips - extent;
@@ -248,9 +248,9 @@ void SurfaceEditing::Label_MouseDown(std::string_view label, int button, int, fl
         setPointer(label, PointerResize);
     if (button == RightButton && !SurfaceUnlocked) {
         PopFormat();
-    } else if (button == RightButton && SurfaceUnlocked && acq_.windowProperties()) {
-        StartWidth = static_cast<std::int32_t>(acq_.windowProperties()->number(label, NumberProperty::Width).value_or(0));
-        StartHeight = static_cast<float>(acq_.windowProperties()->number(label, NumberProperty::Height).value_or(0));
+    } else if (button == RightButton && SurfaceUnlocked && acq_.session.windowProperties()) {
+        StartWidth = static_cast<std::int32_t>(acq_.session.windowProperties()->number(label, NumberProperty::Width).value_or(0));
+        StartHeight = static_cast<float>(acq_.session.windowProperties()->number(label, NumberProperty::Height).value_or(0));
     }
     DragStartX = x;
     DragStartY = y;
@@ -268,14 +268,14 @@ void SurfaceEditing::LabelMouseDown(int button, float x, float y) {
 }
 
 void SurfaceEditing::Label_MouseMove(std::string_view label, int button, int, float x, float y) {
-    if (!acq_.windowProperties() || !SurfaceUnlocked) return;
+    if (!acq_.session.windowProperties() || !SurfaceUnlocked) return;
     if (button == LeftButton) moveBy(label, x - DragStartX, y - DragStartY);
     if (button == RightButton && isTextBlock(label)) {
         // The top-left corner stays; the bottom-right corner follows the mouse.
         const double width = StartWidth - static_cast<double>(DragStartX - x);
         const double height = static_cast<double>(StartHeight) - static_cast<double>(DragStartY - y);
-        acq_.windowProperties()->setNumber(label, NumberProperty::Width, std::max(width, MinTextBlockTwips));
-        acq_.windowProperties()->setNumber(label, NumberProperty::Height, std::max(height, MinTextBlockTwips));
+        acq_.session.windowProperties()->setNumber(label, NumberProperty::Width, std::max(width, MinTextBlockTwips));
+        acq_.session.windowProperties()->setNumber(label, NumberProperty::Height, std::max(height, MinTextBlockTwips));
     }
 }
 
@@ -287,7 +287,7 @@ void SurfaceEditing::PopFormat() {
     acq_.window().setMenuEnabled(ctl::MTMaus, 2, true);
     acq_.window().setMenuEnabled(ctl::MTMaus, 3, true);
     acq_.window().setMenuEnabled(ctl::MTMaus, 5, true);
-    if (const auto style = acq_.windowProperties() ? acq_.windowProperties()->backStyle(CurrentControl) : std::nullopt) {
+    if (const auto style = acq_.session.windowProperties() ? acq_.session.windowProperties()->backStyle(CurrentControl) : std::nullopt) {
         // A transparent label has no background colour to choose.
         const bool transparent = *style == BackStyleTransparent;
         acq_.window().setMenuChecked(ctl::MTMaus, 5, transparent);
@@ -301,8 +301,8 @@ void SurfaceEditing::redrawAfterRestyle() {
 }
 
 void SurfaceEditing::MTMaus_Click(int index) {
-    if (!acq_.windowProperties()) return;
-    ControlProperties& c = *acq_.windowProperties();
+    if (!acq_.session.windowProperties()) return;
+    ControlProperties& c = *acq_.session.windowProperties();
     const std::string control = CurrentControl;
     const bool box = c.kind(control) == ControlKind::PictureBox;
     switch (index) {
@@ -329,7 +329,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
             const auto fontSize = c.number(control, NumberProperty::FontSize);
             const auto innerWidth = c.number(MainWindowName, NumberProperty::ScaleWidth);
             if (fontSize && *fontSize > 0 && innerWidth)
-                acq_.proportions.set(c.tabIndexOf(control), 5, static_cast<float>(*innerWidth / *fontSize));
+                acq_.session.proportions.set(c.tabIndexOf(control), 5, static_cast<float>(*innerWidth / *fontSize));
             CurrentControl.clear();
             redrawAfterRestyle();
             break;
@@ -372,7 +372,7 @@ void SurfaceEditing::MOber_Click(int index) {
     } else if (index == 42) {
         if (acq_.boxes().show(acq_.texts.message(ResetLayoutTitle), acq_.texts.message(ResetLayoutQuestion), MsgIcon::Question,
                          MsgButtons::YesNo) == MsgAnswer::Yes)
-            acq_.SaveLayoutOnExit = false;
+            acq_.session.SaveLayoutOnExit = false;
     }
 }
 

@@ -29,9 +29,9 @@ SkyvaneApp::SkyvaneApp()
     setShell(this);
     GPSWindow& w = RealSeams::window;
     setSurfaces(&boxSurfaces_);
-    setWindowProperties(&w);
-    setLayoutRedraw(&windowRedraw_);
-    w.setResizeHandler([this] { Form_Resize(); });
+    session.setWindowProperties(&w);
+    session.setLayoutRedraw(&windowRedraw_);
+    w.setResizeHandler([this] { session.Form_Resize(); });
     w.setMenuHandler([this](std::string_view array, int index) { menuCommand(array, index); });
     // Moving, resizing and restyling the surface.
     editing.setFormatDialogs(&formatDialogs_);
@@ -83,7 +83,7 @@ bool SkyvaneApp::Form_Load() {
                                    systemLanguage,
                                    std::filesystem::current_path(ec),
                                    QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString()};
-    return Acquisition::Form_Load(platform);
+    return session.Form_Load(platform);
 }
 
 void SkyvaneApp::closeMainWindow() { mainWindow().closeByProgram(); }

@@ -58,7 +58,7 @@ protected:
     // The power events arrive through logind on the system bus.
     void HookMainWindow() override;
     void UnhookMainWindow() override;
-    void OrdneControls() override { layoutAndRedraw(); }
+    void OrdneControls() override { session.layoutAndRedraw(); }
 
 private:
     bool ended_ = false;

@@ -49,9 +49,9 @@ private:
 
 // The conductor with the link set-up replaced: the port search is not what these tests are
 // about, so it either opens port 1 or fails with the marker a test gives.
-class LadderAcquisition final : public Acquisition {
+class LadderAcquisition final : public Acquisition, public CommandSteps {
 public:
-    using Acquisition::Acquisition;
+    explicit LadderAcquisition(Seams seams) : Acquisition(seams) { setCommandSteps(this); }
 
     struct Needle {
         std::uint32_t at;
@@ -65,7 +65,7 @@ public:
     void drawSpeedometer(int needleSpeed) override { needles.push_back({clock().tickCount(), needleSpeed}); }
 
 protected:
-    void NMEA_INIT() override {
+    void NMEA_INIT(Acquisition&) override {
         ++setUps;
         rs.resetForLinkOpened(clock().tickCount());
         if (failWithPortNumber != 0) {

@@ -18,7 +18,7 @@ class LayingOut : public Acquisition, public ProgramShell {
 public:
     explicit LayingOut(Seams seams) : Acquisition(seams) { setShell(this); }
 protected:
-    void OrdneControls() override { layoutAndRedraw(); }
+    void OrdneControls() override { session.layoutAndRedraw(); }
 };
 
 // Twips come from whole pixels: 15 twips each, and a little more where two are summed.
@@ -27,18 +27,18 @@ constexpr double PixelSlack = 31;
 class LaidOutWindowTest : public ::testing::Test {
 protected:
     LaidOutWindowTest() {
-        acq.setWindowProperties(&window);
-        acq.setLayoutRedraw(&redraw);
+        acq.session.setWindowProperties(&window);
+        acq.session.setLayoutRedraw(&redraw);
         window.setCaption("Uhrzeit", "12:34:56");
         window.show();
         QApplication::processEvents();
-        window.setResizeHandler([this] { acq.Form_Resize(); });
+        window.setResizeHandler([this] { acq.session.Form_Resize(); });
         innerWidth = number(MainWindowName, NumberProperty::ScaleWidth);
         innerHeight = number(MainWindowName, NumberProperty::ScaleHeight);
-        takeProportions(window, acq.proportions);
-        acq.LastScaleWidth = innerWidth;
-        acq.LastScaleHeight = static_cast<std::int32_t>(innerHeight);
-        acq.PlacementDone = true;
+        takeProportions(window, acq.session.proportions);
+        acq.session.LastScaleWidth = innerWidth;
+        acq.session.LastScaleHeight = static_cast<std::int32_t>(innerHeight);
+        acq.session.PlacementDone = true;
     }
     ~LaidOutWindowTest() override { window.setResizeHandler(nullptr); }
     double number(std::string_view control, NumberProperty property) const {

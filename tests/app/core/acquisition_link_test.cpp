@@ -12,13 +12,13 @@ using namespace skyvane;
 
 namespace {
 
-class LinkedAcquisition : public Acquisition {
+class LinkedAcquisition : public Acquisition, public CommandSteps {
 public:
-    using Acquisition::Acquisition;
+    explicit LinkedAcquisition(Seams seams) : Acquisition(seams) { setCommandSteps(this); }
     int profileResets = 0;
 
 protected:
-    void resetProfileMinimum() override { ++profileResets; }
+    void resetProfileMinimum(Acquisition&) override { ++profileResets; }
 };
 
 // A frequency report: the receiver is tuned to 87.5 MHz + 5 x 0.1 MHz.

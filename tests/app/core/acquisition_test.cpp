@@ -12,14 +12,17 @@ using namespace skyvane;
 
 namespace {
 
-class TestAcquisition : public Acquisition, public ProgramShell {
+class TestAcquisition : public Acquisition, public ProgramShell, public CommandSteps {
 public:
-    explicit TestAcquisition(Seams seams) : Acquisition(seams) { setShell(this); }
+    explicit TestAcquisition(Seams seams) : Acquisition(seams) {
+        setShell(this);
+        setCommandSteps(this);
+    }
     std::vector<std::string> calls;
     bool stopDuringSetUp = false;
 
 protected:
-    void NMEA_INIT() override {
+    void NMEA_INIT(Acquisition&) override {
         calls.push_back("NMEA_INIT");
         if (stopDuringSetUp) {
             Menu_Click(0);
@@ -29,8 +32,8 @@ protected:
         comm1().open();
         rs.resetForLinkOpened(clock().tickCount());
     }
-    void EndeSpeichern() override { calls.push_back("EndeSpeichern"); }
-    void clearProfileHistory() override { calls.push_back("clearProfileHistory"); }
+    void EndeSpeichern(Acquisition&) override { calls.push_back("EndeSpeichern"); }
+    void clearProfileHistory(Acquisition&) override { calls.push_back("clearProfileHistory"); }
     void closeOtherWindows() override { calls.push_back("closeOtherWindows"); }
     void closeMainWindow() override { calls.push_back("closeMainWindow"); }
     void endProgram() override { calls.push_back("endProgram"); }

@@ -34,14 +34,14 @@ public:
 
 // The conductor with the port search replaced: it opens port 1 and, as the real set-up does,
 // puts the profile's minimum back to "none yet".
-class ScriptedAcquisition final : public Acquisition {
+class ScriptedAcquisition final : public Acquisition, public CommandSteps {
 public:
-    using Acquisition::Acquisition;
+    explicit ScriptedAcquisition(Seams seams) : Acquisition(seams) { setCommandSteps(this); }
 
 protected:
-    void NMEA_INIT() override {
+    void NMEA_INIT(Acquisition& acq) override {
         rs.resetForLinkOpened(clock().tickCount());
-        resetProfileMinimum();
+        resetProfileMinimum(acq);
         rs.PortNumber = 1;
         comm1().setCommPort(1);
         comm1().open();

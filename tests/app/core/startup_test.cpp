@@ -47,12 +47,13 @@ public:
 };
 
 // The program on the real window, with the parts other subsystems fill in recorded.
-class Program : public Acquisition, public ProgramShell {
+class Program : public Acquisition, public ProgramShell, public CommandSteps {
 public:
     Program(GPSWindow& window, MessageBoxes& boxes, Clock& clock, EventPump& events, SerialPort& port)
         : Acquisition({window, boxes, clock, events, port}), window_(window) {
         setShell(this);
-        setWindowProperties(&window);
+        setCommandSteps(this);
+        session.setWindowProperties(&window);
         online.download = &server_;
     }
     void MInfo_Click(int index) override { calls.push_back("MInfo_Click " + std::to_string(index)); }
@@ -60,7 +61,7 @@ public:
     std::vector<std::string> calls;
 
 protected:
-    void NMEA_INIT() override { calls.push_back("NMEA_INIT"); }
+    void NMEA_INIT(Acquisition&) override { calls.push_back("NMEA_INIT"); }
     void OrdneControls() override { calls.push_back(window_.isVisible() ? "OrdneControls shown" : "OrdneControls"); }
     void showUpdateNotice() override { calls.push_back(window_.isVisible() ? "InternetUpdate" : "InternetUpdate hidden"); }
     void HookMainWindow() override { calls.push_back("HookMainWindow"); }
@@ -102,7 +103,7 @@ protected:
         return {screens,          zone, home.dataFolder(), shipped, "english", home.path() / "work",
                 executableName};
     }
-    bool load(ProgramRun& run) { return run.program.Form_Load(platform()); }
+    bool load(ProgramRun& run) { return run.program.session.Form_Load(platform()); }
     static std::string stored(const std::string& key, const std::string& value) {
         return ReadRegString(HKEY_CURRENT_USER, key, value, "<none>");
     }
@@ -169,8 +170,8 @@ void restyle(GPSWindow& window) {
 
 // As the layout does after every resize.
 void laidOut(ProgramRun& run) {
-    run.program.LastScaleWidth = run.window.number(MainWindowName, NumberProperty::ScaleWidth).value_or(0);
-    run.program.LastScaleHeight =
+    run.program.session.LastScaleWidth = run.window.number(MainWindowName, NumberProperty::ScaleWidth).value_or(0);
+    run.program.session.LastScaleHeight =
         static_cast<std::int32_t>(run.window.number(MainWindowName, NumberProperty::ScaleHeight).value_or(0));
 }
 
@@ -258,7 +259,7 @@ TEST_F(Startup, AfterALayoutResetTheDesignComesBackAndTheProgramValuesStay) {
         ProgramRun second;
         ASSERT_TRUE(load(second));
         EXPECT_NE(appearance(second.window), designed);
-        second.program.SaveLayoutOnExit = false;  // the user confirmed the reset
+        second.program.session.SaveLayoutOnExit = false;  // the user confirmed the reset
         second.program.Menu_Click(16);
     }
     home.newRun();
@@ -292,15 +293,15 @@ TEST_F(Startup, StepsInTheirOrder) {
         << "laid out before it shows; the first-run check with the window shown";
     EXPECT_TRUE(run.window.isVisible());
     EXPECT_TRUE(run.program.rs.AcquisitionRunning) << "started";
-    EXPECT_TRUE(run.program.SaveLayoutOnExit);
-    EXPECT_TRUE(run.program.PlacementDone);
+    EXPECT_TRUE(run.program.session.SaveLayoutOnExit);
+    EXPECT_TRUE(run.program.session.PlacementDone);
     EXPECT_EQ(run.program.settings.at(11), "720") << "the stored settings were read";
     const double inner = run.window.number(MainWindowName, NumberProperty::ScaleWidth).value_or(0);
-    EXPECT_EQ(run.program.LastScaleWidth, inner);
+    EXPECT_EQ(run.program.session.LastScaleWidth, inner);
     const int row = run.window.tabIndexOf("Uhrzeit");
-    EXPECT_FLOAT_EQ(run.program.proportions.value(row, 2).value_or(0),
+    EXPECT_FLOAT_EQ(run.program.session.proportions.value(row, 2).value_or(0),
                     static_cast<float>(inner / run.window.number("Uhrzeit", NumberProperty::Width).value_or(1)));
-    EXPECT_EQ(run.program.ProgramFolder, home.dataFolder());
+    EXPECT_EQ(run.program.session.ProgramFolder, home.dataFolder());
     EXPECT_TRUE(fs::exists(home.dataFolder() / "Language" / "Standard.lng")) << "seeded";
 }
 

@@ -60,20 +60,20 @@ protected:
         for (const char* box : {"Anzeige_Sats", "Anzeige_Kompass", "Anzeige_Tacho"})
             controls.control(box).flags[FlagProperty::AutoSize] = true;
 
-        acq.setWindowProperties(&controls);
-        acq.setLayoutRedraw(&redraw);
+        acq.session.setWindowProperties(&controls);
+        acq.session.setLayoutRedraw(&redraw);
         acq.editing.setFormatDialogs(&dialogs);
-        acq.monitors.DesktopArea = MonitorArea{0, 0, 28800, 16200};
-        acq.SaveLayoutOnExit = true;
+        acq.session.monitors.DesktopArea = MonitorArea{0, 0, 28800, 16200};
+        acq.session.SaveLayoutOnExit = true;
         acq.texts.cells[116][MessagesColumn] = "Reset";
         acq.texts.cells[117][MessagesColumn] = "Reset the layout?";
-        takeProportions(controls, acq.proportions);
+        takeProportions(controls, acq.session.proportions);
     }
 
     double number(std::string_view control, NumberProperty p) const { return controls.number(control, p).value_or(-1); }
     int pointer(std::string_view control) const { return controls.mousePointer(control).value_or(-1); }
     float stored(std::string_view control, int column) const {
-        return acq.proportions.value(controls.tabIndexOf(control), column).value_or(-1);
+        return acq.session.proportions.value(controls.tabIndexOf(control), column).value_or(-1);
     }
 
     // Press, one move with the buttons held and release, as the window reports them.
@@ -229,21 +229,21 @@ TEST_F(SurfaceEditingTest, ASizeBelowZeroIsRefusedAndTheLastValidSizeKept) {
 
 TEST_F(SurfaceEditingTest, WithTheLockOnBoxesNeitherMoveNorResizeAndNothingIsStored) {
     const auto before = controls.control("Anzeige_Tacho");
-    const ProportionTable proportions = acq.proportions;
+    const ProportionTable proportions = acq.session.proportions;
     drag("Anzeige_Tacho", LeftButton, 100, 100, 900, 900);
     drag("Anzeige_Tacho", LeftButton, 2000, 2000, 2900, 2900);
     EXPECT_EQ(controls.control("Anzeige_Tacho"), before);
-    EXPECT_EQ(acq.proportions.cells, proportions.cells);
+    EXPECT_EQ(acq.session.proportions.cells, proportions.cells);
     EXPECT_EQ(acq.layouts, 0);
 }
 
 TEST_F(SurfaceEditingTest, ReleasingWithoutADragStoresNothing) {
     unlock();
-    const ProportionTable proportions = acq.proportions;
+    const ProportionTable proportions = acq.session.proportions;
     acq.editing.controlMouse("Anzeige_Tacho", {MouseAction::Up, LeftButton, 0, 10, 10});
     acq.editing.CurrentControl.clear();
     acq.editing.controlMouse("GPS_Hoehe", {MouseAction::Up, LeftButton, 0, 10, 10});
-    EXPECT_EQ(acq.proportions.cells, proportions.cells);
+    EXPECT_EQ(acq.session.proportions.cells, proportions.cells);
     EXPECT_EQ(acq.layouts, 0);
 }
 
@@ -462,11 +462,11 @@ TEST_F(SurfaceEditingTest, TheLayoutResetIsOnlyTakenWhenConfirmed) {
     EXPECT_EQ(boxes.boxes[0].title, "Reset");
     EXPECT_EQ(boxes.boxes[0].text, "Reset the layout?");
     EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Question);
-    EXPECT_TRUE(acq.SaveLayoutOnExit);
+    EXPECT_TRUE(acq.session.SaveLayoutOnExit);
 
     boxes.answer = MsgAnswer::Yes;
     acq.editing.MOber_Click(42);
-    EXPECT_FALSE(acq.SaveLayoutOnExit);
+    EXPECT_FALSE(acq.session.SaveLayoutOnExit);
     EXPECT_TRUE(controls.log.empty()) << "nothing changes on screen now";
 }
 

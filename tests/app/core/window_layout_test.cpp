@@ -31,7 +31,7 @@ public:
 protected:
     void OrdneControls() override {
         ++layouts;
-        layoutAndRedraw();
+        session.layoutAndRedraw();
     }
 };
 
@@ -43,11 +43,11 @@ protected:
         controls.setInnerSize(9360, 7020);
         controls.addPictureBox("Anzeige_Tacho", 300, 300, 3000, 3000);
         controls.addLabel("GPS_FIX", 600, 6600, 600, 240);
-        acq.setWindowProperties(&controls);
-        takeProportions(controls, acq.proportions);
-        acq.LastScaleWidth = 9360;
-        acq.LastScaleHeight = 7020;
-        acq.PlacementDone = true;
+        acq.session.setWindowProperties(&controls);
+        takeProportions(controls, acq.session.proportions);
+        acq.session.LastScaleWidth = 9360;
+        acq.session.LastScaleHeight = 7020;
+        acq.session.PlacementDone = true;
     }
     void resizeOuter(double width, double height) {
         controls.control(MainWindowName).numbers[NumberProperty::Width] = width;
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(WindowLayoutTest, StartStopIsDisabledDuringTheLayoutAndEnabledAfter) {
     resizeOuter(2 * 9360 + 120, 2 * 7020 + 120);
-    acq.Form_Resize();
+    acq.session.Form_Resize();
     ASSERT_EQ(acq.layouts, 1);
     ASSERT_EQ(events.startStopEnabled.size(), 3u) << "once at the resize, once after each control";
     EXPECT_TRUE(events.startStopEnabled[0]) << "before the layout";
@@ -73,17 +73,17 @@ TEST_F(WindowLayoutTest, StartStopIsDisabledDuringTheLayoutAndEnabledAfter) {
     EXPECT_FALSE(events.startStopEnabled[2]);
     EXPECT_TRUE(window.menuEnabled("Menu", 0));
     EXPECT_NEAR(controls.number("Anzeige_Tacho", NumberProperty::Width).value_or(0), 6000, 0.05);
-    EXPECT_EQ(acq.LastScaleWidth, 2 * 9360);
-    EXPECT_EQ(acq.LastScaleHeight, 2 * 7020);
-    EXPECT_EQ(acq.layoutPending(), 0);
+    EXPECT_EQ(acq.session.LastScaleWidth, 2 * 9360);
+    EXPECT_EQ(acq.session.LastScaleHeight, 2 * 7020);
+    EXPECT_EQ(acq.session.layoutPending(), 0);
 }
 
 TEST_F(WindowLayoutTest, InstrumentsAreRedrawnAtOnceOnlyWhileStopped) {
-    acq.Form_Resize();
+    acq.session.Form_Resize();
     EXPECT_EQ(acq.rs.RedrawRequest, 0) << "the pass ran and took the request";
 
     acq.rs.AcquisitionRunning = true;
-    acq.Form_Resize();
+    acq.session.Form_Resize();
     EXPECT_EQ(acq.rs.RedrawRequest, 2) << "left for the next tick";
 }
 
@@ -99,10 +99,10 @@ TEST_F(WindowLayoutTest, MinimisedOrTinyWindowLaysNothingOut) {
     for (const Case& c : cases) {
         controls.setMainWindowState(c.state);
         resizeOuter(c.outerWidth, c.outerHeight);
-        acq.Form_Resize();
+        acq.session.Form_Resize();
         EXPECT_EQ(acq.layouts, 0) << c.legend;
         EXPECT_EQ(controls.number("Anzeige_Tacho", NumberProperty::Width), 3000) << c.legend;
-        EXPECT_EQ(acq.LastScaleWidth, 9360) << c.legend;
+        EXPECT_EQ(acq.session.LastScaleWidth, 9360) << c.legend;
     }
 }
 

@@ -16,13 +16,13 @@ using namespace skyvane;
 
 namespace {
 
-class TestAcquisition : public Acquisition {
+class TestAcquisition : public Acquisition, public CommandSteps {
 public:
-    using Acquisition::Acquisition;
+    explicit TestAcquisition(Seams seams) : Acquisition(seams) { setCommandSteps(this); }
     int linkSetUps = 0;
 
 protected:
-    void NMEA_INIT() override {
+    void NMEA_INIT(Acquisition&) override {
         ++linkSetUps;
         comm1().setCommPort(1);
         comm1().open();
@@ -128,9 +128,9 @@ TEST_F(ShortcutsTest, KOpensTheMapOnlyWithAPosition) {
 
 TEST_F(ShortcutsTest, KeyReleaseCompletesThePlacement) {
     QTest::keyPress(&window, Qt::Key_A);
-    EXPECT_FALSE(acq.PlacementDone);
+    EXPECT_FALSE(acq.session.PlacementDone);
     QTest::keyRelease(&window, Qt::Key_A);
-    EXPECT_TRUE(acq.PlacementDone);
+    EXPECT_TRUE(acq.session.PlacementDone);
 }
 
 TEST_F(ShortcutsTest, PositionLabelsOpenTheMap) {

@@ -33,8 +33,8 @@ protected:
         window.setMouseHandler([this](std::string_view control, const MouseEvent& e) { acq.editing.controlMouse(control, e); });
         window.setPressHint([this](std::string_view control, float x, float y) { return acq.editing.pressPointer(control, x, y); });
         acq.editing.setFormatDialogs(&dialogs);
-        acq.SaveLayoutOnExit = true;
-        acq.monitors.DesktopArea = MonitorArea{0, 0, 1024 * 15, 768 * 15};
+        acq.session.SaveLayoutOnExit = true;
+        acq.session.monitors.DesktopArea = MonitorArea{0, 0, 1024 * 15, 768 * 15};
     }
     ~SurfaceMouseTest() override {
         window.setMouseHandler(nullptr);
@@ -157,7 +157,7 @@ TEST_F(SurfaceMouseTest, LabelsMoveAndTheDataLogResizesByItsCorner) {
     const QRect label = height->geometry();
     mouse.drag(height, {3, 3}, {40, -20}, Qt::LeftButton);
     EXPECT_EQ(height->geometry(), label.translated(40, -20));
-    const float stored = acq.proportions.value(window.tabIndexOf("GPS_Hoehe"), 4).value_or(0);
+    const float stored = acq.session.proportions.value(window.tabIndexOf("GPS_Hoehe"), 4).value_or(0);
     EXPECT_NEAR(stored, innerWidth / ((label.x() + 40) * 15), 0.01) << "its place is stored";
 
     Label* log = window.label("GPS_Daten");
@@ -202,7 +202,7 @@ TEST_F(SurfaceMouseTest, AFontChosenFor9000TwipsShowsTwiceAsLargeInATwiceAsWideW
     chooseInNextPopUp(QStringLiteral("Schriftart..."));
     rightClick(window.label("GPS_Satelliten"));
     EXPECT_EQ(window.label("GPS_Satelliten")->font().pointSizeF(), 20);
-    EXPECT_FLOAT_EQ(acq.proportions.value(window.tabIndexOf("GPS_Satelliten"), 5).value_or(0), 450);
+    EXPECT_FLOAT_EQ(acq.session.proportions.value(window.tabIndexOf("GPS_Satelliten"), 5).value_or(0), 450);
 
     window.resize(window.width() + 600, window.height());
     QApplication::processEvents();
@@ -252,12 +252,12 @@ TEST_F(SurfaceMouseTest, TheResetIsAskedAndOnlyYesDropsTheLayoutAtTheEnd) {
     rightClick(window.surface(), {3, 3});
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Question);
-    EXPECT_TRUE(acq.SaveLayoutOnExit);
+    EXPECT_TRUE(acq.session.SaveLayoutOnExit);
 
     boxes.answer = MsgAnswer::Yes;
     chooseInNextPopUp(QStringLiteral("Oberfl\u00e4chen Reset..."));
     rightClick(window.surface(), {3, 3});
-    EXPECT_FALSE(acq.SaveLayoutOnExit);
+    EXPECT_FALSE(acq.session.SaveLayoutOnExit);
 }
 
 }  // namespace

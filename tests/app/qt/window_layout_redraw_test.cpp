@@ -29,7 +29,7 @@ TEST_F(WindowResizeTest, DoublingTheWindowDoublesPlacesSizesAndFonts) {
         << "the right-aligned clock keeps its right edge where the window puts it";
     EXPECT_EQ(number("Anzeige_Sats", NumberProperty::Width), number("Anzeige_Sats", NumberProperty::Height));
     EXPECT_TRUE(window.menuEnabled("Menu", 0));
-    EXPECT_NEAR(acq.LastScaleWidth, 2 * innerWidth, PixelSlack);
+    EXPECT_NEAR(acq.session.LastScaleWidth, 2 * innerWidth, PixelSlack);
 }
 
 TEST_F(WindowResizeTest, SkyViewStaysSquareInAWideWindow) {
