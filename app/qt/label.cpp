@@ -19,22 +19,28 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 }
 
 void Label::setCaption(std::string text) {
+    // The pass writes most labels every cycle with what they already show; a repaint (and a
+    // new text layout) is due only when the text changed.
+    if (text == caption_) return;
     caption_ = std::move(text);
     setText(toDisplayText(caption_));
     if (autoSize_) fitToText();
 }
 
 void Label::setForeColor(const QColor& colour) {
+    if (colour == foreColor_) return;
     foreColor_ = colour;
     applyColours();
 }
 
 void Label::setBackColor(const QColor& colour) {
+    if (colour == backColor_) return;
     backColor_ = colour;
     applyColours();
 }
 
 void Label::setBackStyle(BackStyle style) {
+    if (style == backStyle_) return;
     backStyle_ = style;
     applyColours();
 }

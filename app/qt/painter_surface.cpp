@@ -67,10 +67,10 @@ void PainterSurface::drawBackgroundImage(double x, double y, double w, double h)
         painter.drawImage(target, image);
     }
     painter.end();
-    box_.update();
+    box_.update(target.toAlignedRect());
 }
 
-void PainterSurface::paint(Colour pen, bool filled, const std::function<void(QPainter&)>& draw) {
+void PainterSurface::paint(Colour pen, bool filled, const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
     QPainter painter(&box_.canvas());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colourFromValue(pen), lineWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -80,14 +80,16 @@ void PainterSurface::paint(Colour pen, bool filled, const std::function<void(QPa
         painter.setBrush(Qt::NoBrush);
     draw(painter);
     painter.end();
-    box_.update();
+    // Only what the shape covers, with its pen and the antialiasing around it, goes to the screen.
+    const double margin = lineWidth_ / 2.0 + 1;
+    box_.update(bounds.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect());
 }
 
 void PainterSurface::line(double x1, double y1, double x2, double y2, Colour colour) {
     if (!drawable({x1, y1, x2, y2})) return;
     const QPointF from = toPixels(x1, y1);
     const QPointF to = toPixels(x2, y2);
-    paint(colour, false, [&](QPainter& p) { p.drawLine(from, to); });
+    paint(colour, false, QRectF(from, to), [&](QPainter& p) { p.drawLine(from, to); });
 }
 
 void PainterSurface::filledRectangle(double x1, double y1, double x2, double y2, Colour colour) {
@@ -99,14 +101,15 @@ void PainterSurface::filledRectangle(double x1, double y1, double x2, double y2,
     QPainter painter(&box_.canvas());
     painter.fillRect(QRect(a, b), colourFromValue(colour));
     painter.end();
-    box_.update();
+    box_.update(QRect(a, b));
 }
 
 void PainterSurface::circle(double cx, double cy, double radius, Colour outline) {
     if (!drawable({cx, cy, radius}) || radius < 0) return;
     const QPointF centre = toPixels(cx, cy);
     const double r = radius * pixelsPerUnit();
-    paint(outline, true, [&](QPainter& p) { p.drawEllipse(centre, r, r); });
+    paint(outline, true, QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r),
+          [&](QPainter& p) { p.drawEllipse(centre, r, r); });
 }
 
 void PainterSurface::polygon(const std::vector<DevicePoint>& points) {
@@ -116,7 +119,7 @@ void PainterSurface::polygon(const std::vector<DevicePoint>& points) {
     for (const DevicePoint& pt : points) shape << QPointF(pt.x + PixelCentre, pt.y + PixelCentre);
     // A device polygon lies on whole pixels already; smoothing its thousands of edges would
     // cost more than everything else an instrument draws.
-    paint(foreColor(), true, [&](QPainter& p) {
+    paint(foreColor(), true, shape.boundingRect(), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.drawPolygon(shape);
     });
@@ -135,15 +138,33 @@ void PainterSurface::print(const std::string& text) {
     const QFont font = box_.font();
     const QFontMetricsF metrics(font, &canvas);
     const double k = pixelsPerUnit();
+    const QStaticText& laidOut = layoutOf(text, font);
+    const QPointF topLeft(currentX_ * k, currentY_ * k);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(box_.foreColor());
-    painter.drawText(QPointF(currentX_ * k, currentY_ * k + metrics.ascent()), toDisplayText(text));
+    painter.drawStaticText(topLeft, laidOut);
     painter.end();
-    box_.update();
+    box_.update(QRectF(topLeft, laidOut.size()).adjusted(-1, -1, 1, 1).toAlignedRect());
     currentX_ = 0;
     currentY_ += metrics.height() / k;
+}
+
+const QStaticText& PainterSurface::layoutOf(const std::string& text, const QFont& font) {
+    // The scale numbers, the compass letters and the profile's labels repeat every drawing;
+    // a font change (a restyled box) starts the cache afresh.
+    if (font != layoutFont_ || layouts_.size() > MaxLayouts) {
+        layouts_.clear();
+        layoutFont_ = font;
+    }
+    auto found = layouts_.find(text);
+    if (found != layouts_.end()) return found->second;
+    QStaticText laidOut(toDisplayText(text));
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), font);
+    return layouts_.emplace(text, std::move(laidOut)).first->second;
 }
 
 double PainterSurface::textWidth(const std::string& text) const {
@@ -190,6 +211,8 @@ SurfaceScale PainterSurface::scaleMode() const {
 void PainterSurface::setScaleMode(SurfaceScale mode) {
     box_.setScaleMode(mode == SurfaceScale::Pixels ? ScaleMode::Pixels : ScaleMode::Twips);
 }
+
+std::optional<std::uint64_t> PainterSurface::changeCount() const { return box_.changes(); }
 
 DrawingSurface* PictureBoxSurfaces::surface(const std::string& boxName) {
     auto found = surfaces_.find(boxName);

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,13 +56,17 @@ public:
     void setFontBold(bool bold) override;
     SurfaceScale scaleMode() const override;
     void setScaleMode(SurfaceScale mode) override;
+    std::optional<std::uint64_t> changeCount() const override;
 
 private:
     // Pixels per unit of the current scale mode.
     double pixelsPerUnit() const;
     QPointF toPixels(double x, double y) const;
     // A painter on the box's image with the pen of the line width in the given colour.
-    void paint(Colour pen, bool filled, const std::function<void(QPainter&)>& draw);
+    // `bounds` is what the shape covers before its pen: the part of the box shown anew.
+    void paint(Colour pen, bool filled, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
+    // The text laid out once for the box's font and kept for the next drawing.
+    const QStaticText& layoutOf(const std::string& text, const QFont& font);
 
     PictureBox& box_;
     // The background image scaled to the size it was last drawn at: scaling it anew for every
@@ -72,6 +77,9 @@ private:
     Colour fillColor_ = 0;
     FillStyle fillStyle_ = FillStyle::Transparent;
     double currentX_ = 0, currentY_ = 0;
+    static constexpr std::size_t MaxLayouts = 256;
+    QFont layoutFont_;
+    std::map<std::string, QStaticText> layouts_;
 };
 
 // The instrument boxes of the main window, each with its one surface.

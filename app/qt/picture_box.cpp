@@ -38,6 +38,7 @@ void PictureBox::setMousePointer(int pointer) {
 
 void PictureBox::clear() {
     fitCanvas();
+    ++changes_;
     canvas_.fill(backColor_);
     update();
 }
@@ -45,6 +46,7 @@ void PictureBox::clear() {
 void PictureBox::drawBackgroundImage() {
     if (!hasBackgroundImage()) return;
     fitCanvas();
+    ++changes_;
     QPainter painter(&canvas_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(0, 0), canvas_.size()), backgroundImage_);
@@ -70,6 +72,7 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 QImage& PictureBox::canvas() {
     fitCanvas();
+    ++changes_;
     return canvas_;
 }
 
@@ -78,6 +81,7 @@ void PictureBox::fitCanvas() {
     // event. The drawing stays where it was (top-left); new area shows the background colour.
     const QSize wanted = size().expandedTo(QSize(1, 1));
     if (wanted == canvas_.size()) return;
+    ++changes_;
     QImage resized(wanted, QImage::Format_RGB32);
     resized.fill(backColor_);
     QPainter painter(&resized);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 namespace skyvane {
@@ -41,8 +42,10 @@ public:
     // Draws the background image stretched over the whole box; nothing without an image.
     void drawBackgroundImage();
 
-    // The persistent drawing. Paint into it, then call update() to show it.
+    // The persistent drawing. Paint into it, then call update() on what changed to show it.
     QImage& canvas();
+    // Moves on whenever the drawing may have changed: cleared, resized or handed out to paint.
+    std::uint64_t changes() const { return changes_; }
 
     // Runs on a double click with any button.
     void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler_ = std::move(handler); }
@@ -57,6 +60,7 @@ private:
     void fitCanvas();
 
     QImage canvas_;
+    std::uint64_t changes_ = 0;
     QImage backgroundImage_;
     QColor backColor_{0, 0, 0};
     QColor foreColor_{0, 0, 0};

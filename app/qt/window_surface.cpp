@@ -1,5 +1,6 @@
 #include "app/qt/window_surface.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace skyvane {
@@ -10,14 +11,22 @@ WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
 
 void WindowSurface::setBackgroundImage(const QImage& image) {
     backgroundImage_ = image;
+    scaled_ = QPixmap();
     update();
 }
 
-void WindowSurface::paintEvent(QPaintEvent*) {
+void WindowSurface::paintEvent(QPaintEvent* event) {
     if (backgroundImage_.isNull()) return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty()) return;
+    if (scaled_.size() != pixels) {
+        scaled_ = QPixmap::fromImage(backgroundImage_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    const QRect area = event->rect();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), backgroundImage_);
+    painter.drawPixmap(area, scaled_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 }  // namespace skyvane

@@ -2,6 +2,7 @@
 // The main window's inner area: its background colour with its background image stretched
 // over the whole area behind the controls.
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace skyvane {
@@ -19,6 +20,10 @@ protected:
 
 private:
     QImage backgroundImage_;
+    // The image scaled to the area in device pixels, made once per size: a transparent label
+    // repaints the part of the area behind it, and scaling the whole image for each of those
+    // costs more than the label.
+    QPixmap scaled_;
 };
 
 }  // namespace skyvane

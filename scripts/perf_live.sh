@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# What the live display costs: the program under its own Xvfb, fed by the simulator playing a
+# recorded drive at 1 Hz (4800 baud), measured over a window of WINDOW seconds (default 60)
+# that starts WARMUP seconds (default 10) after its window shows the receiver's port.
+# Prints the CPU seconds per minute (user + system, all threads) and the peak resident memory.
+#   scripts/perf_live.sh [BUILD_DIR] [RECORDING]
+# Needs Xvfb and xdotool (apt-get install xvfb xdotool). Keep the machine otherwise idle.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+recording=${2:-$root/tools/replay/samples/drive.nmea}
+window=${WINDOW:-60}
+warmup=${WARMUP:-10}
+app=$build/app/qt/skyvane
+sim=$build/tools/sim/skyvane-sim
+for exe in "$app" "$sim"; do
+  [[ -x "$exe" ]] || { echo "perf_live: $exe is missing; build first (scripts/build.sh)" >&2; exit 3; }
+done
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "perf_live: $tool is missing (apt-get install xvfb xdotool)" >&2; exit 3; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=99
+while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$sim" --baud 4800 --play "$recording" --link "$work/gps0" >/dev/null 2>"$work/sim.log" &
+pids+=($!)
+for _ in $(seq 50); do [[ -e "$work/gps0" ]] && break; sleep 0.1; done
+
+mkdir -p "$work/home"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+  DISPLAY=":$display" SKYVANE_PORTS=$work/gps0 "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+
+# The window shows the port in its caption once the search found the receiver.
+for _ in $(seq 600); do
+  DISPLAY=":$display" xdotool search --name ' - COM1$' >/dev/null 2>&1 && break
+  kill -0 "$app_pid" 2>/dev/null || { echo "perf_live: the program ended; its output:" >&2; cat "$work/app.log" >&2; exit 1; }
+  sleep 0.1
+done
+sleep "$warmup"
+
+ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+hz=$(getconf CLK_TCK)
+before=$(ticks "$app_pid")
+sleep "$window"
+after=$(ticks "$app_pid")
+peak=$(awk '$1 == "VmHWM:" {print $2}' "/proc/$app_pid/status")
+awk -v a="$after" -v b="$before" -v hz="$hz" -v w="$window" -v kb="$peak" \
+  'BEGIN { printf "CPU %.3f s per minute, peak RSS %.1f MiB (over %d s)\n", (a - b) / hz * 60 / w, kb / 1024, w }'

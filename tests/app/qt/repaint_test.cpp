@@ -1,0 +1,156 @@
+// The live window repaints only what a pass changed. With the receiver repeating the same
+// epoch, no label whose text stayed and no instrument whose inputs stayed is painted again
+// (unless something that did change lies over or under it), and what the screen holds after
+// those partial repaints is what a full repaint of the window shows.
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/core/acquisition.h"
+#include "app/qt/gps_window.h"
+#include "app/qt/label.h"
+#include "app/qt/painter_surface.h"
+#include "app/qt/picture_box.h"
+#include "app/qt/qt_seams.h"
+#include "link/scripted_serial_port.h"
+#include "seams/dialogs.h"
+
+using namespace skyvane;
+
+namespace {
+
+std::string summed(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+// One second of a moving receiver that reports exactly the same every second.
+const std::string Epoch = summed("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
+                          summed("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W") +
+                          summed("GPVTG,084.4,T,,M,022.4,N,041.5,K") +
+                          summed("GPGSV,2,1,05,05,40,083,46,12,62,240,38,17,20,310,29,22,11,120,0") +
+                          summed("GPGSV,2,2,05,25,70,010,41");
+
+class OpenPortOne : public CommandSteps {
+public:
+    void NMEA_INIT(Acquisition& acq) override {
+        acq.rs.resetForLinkOpened(acq.clock().tickCount());
+        acq.rs.PortNumber = 1;
+        acq.comm1().setCommPort(1);
+        acq.comm1().setSettings("4800,n,8,1");
+        acq.comm1().open();
+        acq.rs.LinkPhase = LinkStage::Idle;
+    }
+};
+
+// Paint events per widget.
+class PaintCounter : public QObject {
+public:
+    std::map<const QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+struct LiveWindow {
+    GPSWindow window;
+    RecordingMessageBoxes boxes;
+    VirtualClock clock{1000, 0.5};
+    QtEventPump events;
+    ScriptedSerialPort port;
+    PictureBoxSurfaces surfaces{window};
+    OpenPortOne steps;
+    Acquisition acq{{window, boxes, clock, events, port}};
+
+    LiveWindow() {
+        port.addPort(1);
+        acq.setSurfaces(&surfaces);
+        acq.setCommandSteps(&steps);
+        acq.texts.cells[0][MenuCaptionColumn] = window.menuCaption("Menu", 0);
+        window.show();
+        QApplication::processEvents();
+        acq.Menu_Click(0);
+    }
+    // A second of the cycle: the epoch arrives, ten ticks 100 ms apart, each followed by what
+    // the event loop paints.
+    void second(const std::function<void()>& afterTick = [] {}) {
+        port.arrive(1, Epoch);
+        for (int tick = 0; tick < 10; ++tick) {
+            clock.advance(100);
+            acq.AblaufTimer_Timer();
+            QApplication::processEvents();
+            afterTick();
+        }
+    }
+};
+
+TEST(Repaint, ASteadyReceiverRepaintsOnlyWhatChanged) {
+    LiveWindow live;
+    ASSERT_TRUE(live.acq.rs.AcquisitionRunning);
+    for (int s = 0; s < 3; ++s) live.second();
+
+    std::vector<QWidget*> widgets;
+    std::map<QWidget*, std::string> names;
+    for (const std::string& name : live.window.controlNames()) {
+        QWidget* w = live.window.label(name);
+        if (w == nullptr) w = live.window.pictureBox(name);
+        if (w == nullptr || !w->isVisible()) continue;
+        widgets.push_back(w);
+        names[w] = name;
+    }
+    PaintCounter counter;
+    for (QWidget* w : widgets) w->installEventFilter(&counter);
+
+    // What changed while counting: a caption, or a drawing in a box.
+    std::set<QWidget*> changed;
+    std::map<QWidget*, std::string> captions;
+    std::map<QWidget*, std::uint64_t> drawings;
+    const auto look = [&] {
+        for (QWidget* w : widgets) {
+            if (auto* label = dynamic_cast<Label*>(w)) {
+                if (captions.count(w) && captions[w] != label->caption()) changed.insert(w);
+                captions[w] = label->caption();
+            }
+        }
+    };
+    look();
+    for (QWidget* w : widgets)
+        if (auto* box = dynamic_cast<PictureBox*>(w)) drawings[w] = box->changes();
+    for (int s = 0; s < 3; ++s) live.second(look);
+    for (QWidget* w : widgets)
+        if (auto* box = dynamic_cast<PictureBox*>(w); box != nullptr && box->changes() != drawings[w]) changed.insert(w);
+
+    std::set<std::string> steady;
+    for (QWidget* w : widgets) {
+        if (changed.count(w)) continue;
+        bool overlaps = false;
+        for (QWidget* c : changed) overlaps = overlaps || w->geometry().intersects(c->geometry());
+        if (overlaps) continue;
+        steady.insert(names[w]);
+        EXPECT_EQ(counter.paints[w], 0) << names[w] << " showed the same and was painted again";
+    }
+    // The instruments whose inputs stay the same are among them, or the test shows nothing.
+    for (const char* box : {"Anzeige_Kompass", "Anzeige_Sats", "Anzeige_Empfang"})
+        EXPECT_TRUE(steady.count(box)) << box << " was drawn again with the same inputs";
+    EXPECT_TRUE(changed.count(live.window.label("GPS_Daten"))) << "the data log takes every sentence";
+
+    // The screen after the partial repaints against a full repaint of the window.
+    const QImage shown = live.window.screen()->grabWindow(live.window.winId()).toImage();
+    const QImage full = live.window.grab().toImage();
+    ASSERT_EQ(shown.size(), full.size());
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32))
+        << "the partial repaints left the screen different from a full repaint";
+}
+
+}  // namespace
