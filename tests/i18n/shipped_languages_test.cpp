@@ -21,6 +21,8 @@ struct Case {
     const char* expected;           // "installed", "source" or "" for none
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.program; }
+
 class ShippedLanguages : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShippedLanguages, FollowsTheOneRule) {

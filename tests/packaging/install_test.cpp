@@ -72,7 +72,8 @@ TEST_F(Installed, HasEveryFileInItsPlace) {
             << folder;
     }
     // Nothing else lands in the prefix, such as the tests or the build's static libraries.
-    std::set<std::string> expected(installedFiles().begin(), installedFiles().end());
+    const std::vector<std::string> files = installedFiles();
+    const std::set<std::string> expected(files.begin(), files.end());
     for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
         if (!entry.is_regular_file()) continue;
         const std::string relative = entry.path().lexically_relative(prefix).string();
@@ -106,6 +107,8 @@ struct Validation {
     std::vector<std::string> options;
     const char* file;  // relative to the prefix
 };
+
+void PrintTo(const Validation& v, std::ostream* os) { *os << v.tool << " " << v.file; }
 
 class InstalledValidates : public Installed, public ::testing::WithParamInterface<Validation> {};
 
@@ -213,7 +216,7 @@ TEST_F(Installed, CopiedElsewhereSeedsItsFolderAndShowsItsWindow) {
                                        {"LC_ALL", std::nullopt},
                                        {"LC_MESSAGES", std::nullopt},
                                        {"LANGUAGE", std::nullopt}},
-                                      std::chrono::seconds(60));
+                                      std::chrono::seconds(30));
     ASSERT_EQ(run.exitCode, 0) << described(run);
 
     const fs::path folder = home / ".local/share/skyvane/Language";

@@ -13,7 +13,7 @@ namespace {
 
 void usage(std::ostream& out) {
     out << "usage: skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE\n"
-           "       skyvane-replay --help | --version\n"
+           "       skyvane-replay -h | --help | --version\n"
            "Decodes a recorded receiver log pass by pass in virtual time (a pass every 100 ms,\n"
            "the bytes arriving at N baud, default 4800) and prints one JSON object per pass\n"
            "that framed a sentence or cut an FM receiver's record, with the bytes the program\n"
