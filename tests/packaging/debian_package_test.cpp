@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "packaging/installed_files.h"
+#include "installed_files.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -27,7 +27,7 @@ TEST(DebianPackage, BuildsWithEveryFileAndPassesLintian) {
     const ProgramRun cpack = runProgram({SKYVANE_CPACK, "-G", "DEB", "--config",
                                          std::string(SKYVANE_BINARY_DIR) + "/CPackConfig.cmake", "-B",
                                          root.path().string()},
-                                        {}, std::chrono::minutes(5));
+                                        {{"DESTDIR", std::nullopt}}, std::chrono::minutes(5));
     ASSERT_EQ(cpack.exitCode, 0) << described(cpack);
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(root.path()))

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "packaging/installed_files.h"
+#include "installed_files.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -46,7 +46,9 @@ std::string entryValue(const std::string& entry, const std::string& key) {
 class Installed : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ProgramRun run = runProgram({SKYVANE_CMAKE, "--install", SKYVANE_BINARY_DIR, "--prefix", prefix.string()});
+        // A DESTDIR from outside would put the files elsewhere.
+        const ProgramRun run = runProgram({SKYVANE_CMAKE, "--install", SKYVANE_BINARY_DIR, "--prefix", prefix.string()},
+                                          {{"DESTDIR", std::nullopt}});
         ASSERT_EQ(run.exitCode, 0) << described(run);
     }
 
