@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   dbus-daemon
+  # The packaging tests: the Debian package, its check, and the desktop files and manual pages.
+  dpkg-dev lintian desktop-file-utils appstream man-db groff-base
 )
 # Optional extras for the fuzzer target: "$0 --fuzz".
 if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi

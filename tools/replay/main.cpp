@@ -13,6 +13,7 @@ namespace {
 
 void usage(std::ostream& out) {
     out << "usage: skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE\n"
+           "       skyvane-replay -h | --help | --version\n"
            "Decodes a recorded receiver log pass by pass in virtual time (a pass every 100 ms,\n"
            "the bytes arriving at N baud, default 4800) and prints one JSON object per pass\n"
            "that framed a sentence or cut an FM receiver's record, with the bytes the program\n"
@@ -20,7 +21,7 @@ void usage(std::ostream& out) {
            "time's offset from UTC in hours (default 0).\n"
            "The label captions take their texts from the language file FILE; by default the\n"
            "shipped German.lng, looked up in ../share/skyvane/Language/ next to this program,\n"
-           "then in the source tree it was built from.\n";
+           "then (while it is still in its build folder) in the source tree it was built from.\n";
 }
 
 bool number(const char* text, double& value) {
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
         double value = 0;
         if (arg == "--help" || arg == "-h") {
             usage(std::cout);
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "skyvane-replay " SKYVANE_VERSION "\n";
             return 0;
         } else if ((arg == "--baud" || arg == "--utc-offset") && i + 1 < argc && number(argv[i + 1], value)) {
             if (arg == "--baud") options.baud = static_cast<long>(value);

@@ -158,6 +158,10 @@ int main(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    if (options->version) {
+        std::cout << "skyvane-sim " SKYVANE_VERSION "\n";
+        return 0;
+    }
 
     const auto device = makeDevice(*options, &why);
     if (!device) {

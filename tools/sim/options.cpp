@@ -59,6 +59,9 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
         if (name == "--help" || name == "-h") {
             options.help = true;
             return options;
+        } else if (name == "--version") {
+            options.version = true;
+            return options;
         } else if (name == "--drive" || name == "--modem" || name == "--silent") {
             if (inlineValue) return fail(why, name + " takes no value");
             device(name == "--drive" ? DeviceKind::Drive : name == "--modem" ? DeviceKind::Modem : DeviceKind::Silent);
@@ -147,6 +150,8 @@ OPTIONS:
                    (never "$GP" or "OK") at the same pace. Bytes go out at N baud.
   --link PATH      also make a symbolic link PATH to the device (an earlier link there is
                    replaced), so the path stays the same from run to run
+  -h, --help       print this text and exit
+  --version        print the version and exit
 
 FM RECEIVER, on the line of --drive, --play or --fixed-rate:
   --fm [FILE]      an FM/RDS/TMC receiver shares the line. When the port is opened it starts

@@ -25,6 +25,7 @@ struct SimOptions {
     bool fm = false;
     std::string stationsFile;
     bool help = false;
+    bool version = false;
 };
 
 // args without the program name. nullopt for a command line that cannot be used; *why then

@@ -48,6 +48,7 @@ TEST(SimOptions, ReadsLinkAndFaultTimes) {
     EXPECT_EQ(options->silentFor, 6.25);
 
     EXPECT_TRUE(parseOptions({"--help"}, nullptr)->help);
+    EXPECT_TRUE(parseOptions({"--drive", "--version"}, nullptr)->version);
     EXPECT_TRUE(parseOptions({"--nonsense", "-h"}, nullptr) == std::nullopt) << "an error before --help stands";
 }
 
