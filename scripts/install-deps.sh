@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   dbus-daemon
+  gpsd gpsd-clients
 )
 # Optional extras for the fuzzer target: "$0 --fuzz".
 if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi

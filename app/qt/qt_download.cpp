@@ -107,8 +107,11 @@ bool QtDownload::fetch(const std::string& url, const std::string& target) {
         } else if (reply->error() == QNetworkReply::HostNotFoundError) {
             why = Kind::UnknownHost;
         } else if (reply->error() == QNetworkReply::ProtocolFailure ||
-                   reply->error() == QNetworkReply::UnknownContentError) {
-            why = Kind::Unusable;  // something answered, but not in HTTP
+                   reply->error() == QNetworkReply::UnknownContentError ||
+                   reply->error() == QNetworkReply::RemoteHostClosedError) {
+            // The server took the request but sent nothing that reads as HTTP (Qt drops such
+            // bytes and reports the closed connection).
+            why = Kind::Unusable;
         }
         reply->deleteLater();
     }

@@ -69,6 +69,9 @@ struct LiveProgram {
         texts.cells[23][TextColumn] = test::kTrying;
         texts.cells[70][TextColumn] = test::kSearching;
         texts.cells[72][TextColumn] = test::kNotAvailable;
+        texts.cells[104][MessagesColumn] = "No data";
+        texts.cells[108][MessagesColumn] = "No receiver";
+        texts.cells[110][MessagesColumn] = "Port #1 failed";
         window.addMenu("Menu", 0, "Start");
         window.addMenu("Menu", 1, "Pause", false);
         window.setWindowCaption("Skyvane");
@@ -78,13 +81,14 @@ struct LiveProgram {
         const auto lines = window.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    // Runs the acquisition timer every 100 ms until `done` or the time is up.
+    // Runs the acquisition timer as the window would (its interval, while it is on) until
+    // `done` or the time is up.
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
         const auto deadline = SteadyClock::now() + limit;
         while (SteadyClock::now() < deadline) {
             if (done()) return true;
-            acq.AblaufTimer_Timer();
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(window.timerInterval(), 10)));
+            if (window.timerEnabled()) acq.AblaufTimer_Timer();
         }
         return done();
     }
@@ -94,7 +98,8 @@ struct LiveProgram {
     }
     std::string boxTexts() const {
         std::string all;
-        for (const auto& box : boxes.boxes) all += box.title + ": " + box.text + "\n";
+        for (const auto& box : boxes.boxes) all += box.text + "\n";
+        if (!all.empty()) all += "last port error: " + comm1.lastError() + "\n";
         return all;
     }
 };
@@ -189,9 +194,10 @@ TEST(HotPluggedReceiver, NextStartFindsItAndTheLadderFindsItUnderANewName) {
     TempDir devices;  // stands for /dev: links named like device nodes
     LiveProgram p([&] { return PortTable::fromDevices(devices.path()); });
 
-    // Started before the receiver is plugged in: nothing found.
+    // Started before the receiver is plugged in: nothing found, which the first tick reports.
     p.acq.Menu_Click(0);
     EXPECT_FALSE(p.comm1.portOpen());
+    EXPECT_TRUE(p.runUntil([&] { return !p.acq.rs.AcquisitionRunning; }, 5s));
     EXPECT_TRUE(p.logged("No serial devices found (SKYVANE_PORTS can name them)")) << p.window.history;
 
     auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--drive"});
@@ -211,9 +217,10 @@ TEST(HotPluggedReceiver, NextStartFindsItAndTheLadderFindsItUnderANewName) {
     std::printf("plugged in to first decoded position: %lld ms\n", static_cast<long long>(toPosition.count()));
     ::testing::Test::RecordProperty("PluggedInToPositionMs", std::to_string(toPosition.count()));
 
-    // Unplugged, and back as another device node.
+    // Unplugged: the silence ladder closes the port. Then back as another device node.
     sim.reset();
     fs::remove(devices.path() / "ttyUSB0");
+    ASSERT_TRUE(p.runUntil([&] { return !p.comm1.portOpen(); }, 30s)) << p.boxTexts();
     sim = std::make_unique<SimProcess>(std::vector<std::string>{"--drive"});
     const auto second = sim->nextLine();
     ASSERT_TRUE(second);
@@ -222,7 +229,7 @@ TEST(HotPluggedReceiver, NextStartFindsItAndTheLadderFindsItUnderANewName) {
 
     EXPECT_TRUE(p.runUntil([&] { return p.heardSince(replugged); }, 30s)) << p.window.history << p.boxTexts();
     EXPECT_TRUE(p.comm1.portOpen());
-    EXPECT_EQ(p.boxTexts(), "No GPS receiver found: \n") << "only the Start before the plugging in failed";
+    EXPECT_EQ(p.boxes.boxes.size(), 1u) << "only the Start before the plugging in failed\n" << p.boxTexts();
 }
 
 TEST(GpsdSource, FoundWithoutSettingDecodedAndSurvivesARestart) {
@@ -257,8 +264,10 @@ TEST(GpsdSource, FoundWithoutSettingDecodedAndSurvivesARestart) {
     EXPECT_EQ(p.acq.rs.LonText.substr(0, 6), "01131.");
 
     // gpsd goes away and comes back on the same port: the ladder's reopening finds it.
+    // The sentences already taken in are decoded first (one a tick); then the silence ladder
+    // closes the port.
     gpsd->kill();
-    p.runUntil([] { return false; }, 1s);
+    ASSERT_TRUE(p.runUntil([&] { return !p.comm1.portOpen(); }, 40s)) << p.boxTexts();
     gpsd = std::make_unique<GpsFake>(port, MovingFixture);
     ASSERT_TRUE(waitForGpsd(address));
     const std::uint32_t restarted = p.clock.tickCount();
