@@ -36,7 +36,9 @@ bool QtDownload::reportFailure(FetchFailure::Kind kind, const QUrl& address, int
     // A server that cannot be found or reached on a machine without any network says nothing
     // about the server.
     if ((kind == Kind::UnknownHost || kind == Kind::NoAnswer) && !networkReachable_()) kind = Kind::NoNetwork;
-    failure_ = {kind, address.host().toStdString(), status};
+    // An address without a host is named whole, so the message still shows what to correct.
+    const QString host = address.host().isEmpty() ? address.toString() : address.host();
+    failure_ = {kind, host.toStdString(), status};
     return false;
 }
 
