@@ -219,7 +219,10 @@ PortOutcome PortSearch::scanPort(int port) {
     switch (ScanVerdict) {
         case Nothing:
             logLine("..No GPS!");
-            RateVerdict = SomePortSilent;
+            // A source that keeps a rate of its own (a gpsd) is heard once per search: no other
+            // rate can make it talk.
+            if (comm1.rateOfItsOwn()) flag = 2;
+            else RateVerdict = SomePortSilent;
             break;
         case ModemAnswered: logLine("..Modem!"); break;
         case RateMismatch: logLine("..Virtuell?"); break;
@@ -299,6 +302,9 @@ void PortSearch::finish(std::uint8_t marker) {
 }  // namespace
 
 void ComPortAuto(LinkEnv& env) {
+    // A receiver plugged in since the last search, or back under another device name, gets
+    // its number now; the numbers then stay put until the search is over.
+    env.comm1.refreshPorts();
     PortSearch search(env);
     if (search.prepare()) return;
     search.fullSearch();

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "link/gpsd_link.h"
+
 namespace skyvane {
 
 namespace {
@@ -54,7 +56,8 @@ PortTable PortTable::fromPortList(std::string_view list) {
     std::vector<std::string> devices;
     std::size_t start = 0;
     while (start <= list.size()) {
-        const auto end = std::min(list.find(':', start), list.size());
+        std::size_t end = std::min(list.find(':', start), list.size());
+        if (list.substr(start).starts_with(GpsdScheme)) end = gpsdEntryEnd(list, start);
         devices.emplace_back(list.substr(start, end - start));
         start = end + 1;
     }
@@ -75,12 +78,17 @@ PortTable PortTable::fromDevices(const std::filesystem::path& dir) {
     return PortTable(std::move(devices));
 }
 
-PortTable PortTable::fromEnvironment(const std::filesystem::path& deviceDir) {
+PortTable PortTable::fromEnvironment(const std::filesystem::path& deviceDir, const std::string& localGpsd) {
     if (const char* list = std::getenv("SKYVANE_PORTS")) {
         PortTable named = fromPortList(list);
         if (named.size() > 0) return named;
     }
-    return fromDevices(deviceDir);
+    PortTable found = fromDevices(deviceDir);
+    // A gpsd that already holds the receiver hands out its sentences; it comes last, so the
+    // numbers of the device nodes do not change when it starts or stops.
+    if (const auto gpsd = parseGpsdAddress(localGpsd); gpsd && found.size() < MaxPorts && gpsdAnswers(*gpsd))
+        found.devices_.push_back(localGpsd);
+    return found;
 }
 
 std::optional<std::string> PortTable::device(int port) const {

@@ -18,14 +18,18 @@ public:
     // Port 1 first. Empty paths are skipped; paths beyond the 50th get no number.
     explicit PortTable(std::vector<std::string> devices);
 
-    // Device paths separated by ":", port 1 first; empty entries are skipped.
+    // Device paths separated by ":", port 1 first; empty entries are skipped. An entry
+    // "gpsd://HOST[:PORT]" (an IPv6 host in brackets) is a gpsd and keeps its own colons.
     static PortTable fromPortList(std::string_view list);
     // The serial device nodes found in dir: USB adapters first (ttyUSB, ttyACM), then Bluetooth
     // (rfcomm), then the built-in UARTs (ttyS), each group in numeric order (ttyUSB2 before
     // ttyUSB10), so the numbering stays the same from run to run. A missing dir gives no ports.
     static PortTable fromDevices(const std::filesystem::path& dir);
-    // SKYVANE_PORTS when it names at least one device, otherwise the device nodes in deviceDir.
-    static PortTable fromEnvironment(const std::filesystem::path& deviceDir = "/dev");
+    // SKYVANE_PORTS when it names at least one device, otherwise the device nodes in deviceDir
+    // followed by the gpsd at localGpsd when one answers there (empty: none is looked for).
+    static PortTable fromEnvironment(const std::filesystem::path& deviceDir = "/dev",
+                                     const std::string& localGpsd = DefaultLocalGpsd);
+    static constexpr const char* DefaultLocalGpsd = "gpsd://127.0.0.1:2947";
 
     int size() const { return static_cast<int>(devices_.size()); }
     // The device path of a port number, nullopt when the table has none for it.

@@ -28,6 +28,9 @@ const char* const StateUnreadableText = "Could not read current state of the por
 // read going for ever.
 constexpr std::size_t MaxReadBytes = 1 << 20;
 
+// How long closing waits for bytes still on their way out.
+constexpr int CloseDrainMs = 300;
+
 struct Rate {
     long baud;
     speed_t speed;
@@ -162,7 +165,17 @@ void makeRawLine(const SerialSettings& settings, termios& tio) {
     }
 }
 
+PosixSerialPort::PosixSerialPort() : PosixSerialPort(std::function<PortTable()>([] { return PortTable::fromEnvironment(); })) {}
+
 PosixSerialPort::PosixSerialPort(PortTable ports) : ports_(std::move(ports)) {}
+
+PosixSerialPort::PosixSerialPort(std::function<PortTable()> source) : source_(std::move(source)) {
+    if (source_) ports_ = source_();
+}
+
+void PosixSerialPort::refreshPorts() {
+    if (source_) ports_ = source_();
+}
 
 PosixSerialPort::~PosixSerialPort() { close(); }
 
@@ -175,6 +188,7 @@ bool PosixSerialPort::failNotOpen() { return fail(NotOpenText); }
 
 bool PosixSerialPort::failVanished() {
     vanished_ = true;
+    if (gpsd_.isOpen()) return fail(where() + ": gpsd went away (stopped, or the connection broke)");
     return fail(where() + ": the device went away (unplugged, or closed at the other end)");
 }
 
@@ -190,6 +204,7 @@ bool PosixSerialPort::setSettings(const std::string& settings) {
         if (vanished_) return failVanished();
         if (!applySettings(*parsed)) return false;
     }
+    // A gpsd keeps the receiver's rate; the text is only remembered.
     settings_ = *parsed;
     settingsText_ = settings;
     return true;
@@ -220,12 +235,13 @@ bool PosixSerialPort::applySettings(const SerialSettings& settings) {
 
 bool PosixSerialPort::open() {
     const std::string port = "Port " + std::to_string(commPort_);
-    if (fd_ >= 0) return fail(where() + " is already open");
+    if (portOpen()) return fail(where() + " is already open");
     if (commPort_ < 1 || commPort_ > PortTable::MaxPorts)
         return fail(port + " is not a port number (1 to " + std::to_string(PortTable::MaxPorts) + ")");
     const auto device = ports_.device(commPort_);
     if (!device) return fail(port + " has no device (" + ports_.describe() + ")");
     const std::string named = port + " (" + *device + ")";
+    if (device->starts_with(GpsdScheme)) return openGpsd(named, *device);
 
     const int fd = ::open(device->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -272,8 +288,35 @@ bool PosixSerialPort::open() {
     return true;
 }
 
+bool PosixSerialPort::openGpsd(const std::string& named, const std::string& entry) {
+    const auto address = parseGpsdAddress(entry);
+    if (!address) return fail(named + ": not a gpsd address (gpsd://HOST:PORT)");
+    std::string why;
+    if (!gpsd_.open(*address, &why)) return fail(named + ": " + why);
+    openPort_ = commPort_;
+    openDevice_ = entry;
+    vanished_ = false;
+    return true;
+}
+
 void PosixSerialPort::close() {
+    if (gpsd_.isOpen()) {
+        gpsd_.close();
+        openPort_ = 0;
+        openDevice_.clear();
+        vanished_ = false;
+    }
     if (fd_ < 0) return;
+    // Unsent bytes would hold close() until the line drained them, up to half a minute on a
+    // serial driver whose far end stopped taking them. A last command gets a moment to go out.
+    const auto drainUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(CloseDrainMs);
+    for (int queued = 0; ::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0;) {
+        if (std::chrono::steady_clock::now() >= drainUntil) {
+            ::tcflush(fd_, TCOFLUSH);
+            break;
+        }
+        ::poll(nullptr, 0, 10);
+    }
     // The exclusive mark outlives our descriptor on a pseudo-terminal whose master stays open;
     // clear it so the next opening is not refused.
     ::ioctl(fd_, TIOCNXCL);
@@ -285,6 +328,11 @@ void PosixSerialPort::close() {
 }
 
 std::optional<int> PosixSerialPort::inBufferCount() {
+    if (gpsd_.isOpen()) {
+        if (vanished_) return none(failVanished());
+        if (const auto count = gpsd_.waiting()) return count;
+        return none(failVanished());
+    }
     if (fd_ < 0) return none(failNotOpen());
     if (vanished_) return none(failVanished());
     pollfd waiting{fd_, POLLIN, 0};
@@ -301,6 +349,7 @@ std::optional<int> PosixSerialPort::inBufferCount() {
 }
 
 bool PosixSerialPort::discardInput() {
+    if (gpsd_.isOpen()) return !vanished_ && gpsd_.discard() ? true : failVanished();
     if (fd_ < 0) return failNotOpen();
     if (vanished_) return failVanished();
     if (::tcflush(fd_, TCIFLUSH) != 0) {
@@ -324,6 +373,11 @@ bool PosixSerialPort::discardInput() {
 }
 
 std::optional<std::string> PosixSerialPort::input() {
+    if (gpsd_.isOpen()) {
+        if (vanished_) return none(failVanished());
+        if (auto bytes = gpsd_.take(static_cast<std::size_t>(inputLen_))) return bytes;
+        return none(failVanished());
+    }
     if (fd_ < 0) return none(failNotOpen());
     if (vanished_) return none(failVanished());
     const std::size_t limit = inputLen_ > 0 ? static_cast<std::size_t>(inputLen_) : MaxReadBytes;
@@ -347,6 +401,8 @@ std::optional<std::string> PosixSerialPort::input() {
 }
 
 bool PosixSerialPort::output(const std::string& bytes) {
+    // gpsd speaks for the receiver: the search's probe and tune commands are not passed on.
+    if (gpsd_.isOpen()) return !vanished_ || failVanished();
     if (fd_ < 0) return failNotOpen();
     if (vanished_) return failVanished();
     using Clock = std::chrono::steady_clock;
@@ -378,6 +434,8 @@ bool PosixSerialPort::output(const std::string& bytes) {
 }
 
 std::optional<long> PosixSerialPort::baudRate() {
+    // gpsd's rate is its own business; the one asked for is as good as any.
+    if (gpsd_.isOpen()) return settings_.baud;
     if (fd_ < 0) return none(failNotOpen());
     termios tio {};
     if (::tcgetattr(fd_, &tio) != 0) return none(fail(StateUnreadableText));

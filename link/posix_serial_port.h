@@ -2,12 +2,15 @@
 // The serial-port control on Linux device nodes: port numbers come from a PortTable, the port is
 // raw 8-bit termios without flow control, reads never block, and the port is held exclusively
 // (TIOCEXCL and flock) so that a second opening, ours or another program's, fails as "busy".
+// A port whose entry is "gpsd://HOST:PORT" is a gpsd's sentence feed instead of a device.
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "link/gpsd_link.h"
 #include "link/port_table.h"
 #include "seams/serial_port.h"
 
@@ -36,7 +39,12 @@ void makeRawLine(const SerialSettings& settings, termios& tio);
 
 class PosixSerialPort final : public SerialPort {
 public:
-    explicit PosixSerialPort(PortTable ports = PortTable::fromEnvironment());
+    // The table read afresh from the environment whenever the ports are refreshed.
+    PosixSerialPort();
+    // A fixed table; refreshPorts() keeps it.
+    explicit PosixSerialPort(PortTable ports);
+    // The table read from source at the start and at each refreshPorts().
+    explicit PosixSerialPort(std::function<PortTable()> source);
     ~PosixSerialPort() override;
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -48,7 +56,7 @@ public:
     std::string settings() const override { return settingsText_; }
     void setInputLen(int len) override;
 
-    bool portOpen() const override { return fd_ >= 0; }
+    bool portOpen() const override { return fd_ >= 0 || gpsd_.isOpen(); }
     bool open() override;
     void close() override;
 
@@ -59,8 +67,10 @@ public:
     std::optional<long> baudRate() override;
     std::string lastError() const override { return lastError_; }
     std::string describePorts() const override { return ports_.describe(); }
+    void refreshPorts() override;
+    bool rateOfItsOwn() const override { return gpsd_.isOpen(); }
 
-    // The operating system's handle of the open port, -1 while closed.
+    // The operating system's handle of the open device, -1 while closed or on a gpsd.
     int handle() const { return fd_; }
 
     const PortTable& portTable() const { return ports_; }
@@ -78,7 +88,11 @@ private:
     bool failVanished();
     std::string where() const;
 
+    bool openGpsd(const std::string& named, const std::string& entry);
+
+    std::function<PortTable()> source_;
     PortTable ports_;
+    GpsdLink gpsd_;
     int commPort_ = 1;
     std::string settingsText_ = "9600,n,8,1";
     SerialSettings settings_;

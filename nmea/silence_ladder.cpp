@@ -111,6 +111,8 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
 
     if (rs.WatchCount == kRungReopen && !env.comm1.portOpen()) {
         env.hooks.Hinweis(env.texts.message(ReopeningPort), 2);
+        // An unplugged receiver may be back under another device name.
+        env.comm1.refreshPorts();
         if (!env.comm1.open()) {
             LinkFailure(env);
             return SilenceOutcome::PassEnds;

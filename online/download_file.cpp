@@ -30,8 +30,18 @@ bool FileExists(const std::string& path) {
     return !ec && size > 0;
 }
 
+std::string HostOf(const std::string& url) {
+    std::string_view rest = url;
+    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    if (rest.starts_with('[')) return std::string(rest.substr(1, rest.find(']') - 1));
+    return std::string(rest.substr(0, rest.find(':')));
+}
+
 bool DownloadFile(Download& download, const std::string& url, const std::string& target,
-                  const FileCheck& accept) {
+                  const FileCheck& accept, FetchFailure* failure) {
+    if (failure) *failure = {};
     std::string backup;
     if (FileExists(target)) {
         backup = target.substr(0, target.size() < 4 ? 0 : target.size() - 4) + ".tmp";
@@ -43,7 +53,12 @@ bool DownloadFile(Download& download, const std::string& url, const std::string&
     }
 
     bool ok = download.fetch(url, target);
-    if (ok && accept && !accept(target)) ok = false;
+    if (!ok && failure) *failure = download.lastFailure();
+    if (ok && accept && !accept(target)) {
+        ok = false;
+        if (failure) *failure = {FetchFailure::Kind::Unusable, HostOf(url), 0};
+    }
+    if (!ok && failure && failure->host.empty()) failure->host = HostOf(url);
     // A refused or half-fetched file must not push the previous one out.
     if (!ok) removeQuietly(target);
 

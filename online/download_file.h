@@ -24,7 +24,12 @@ using FileCheck = std::function<bool(const std::string& path)>;
 // fetched (false). Other steps stand on their own: a delete that fails is passed over.
 // For a target whose name already ends in ".tmp" the backup is the target itself, so a file
 // of that name is deleted before the fetch and the fetched file after it.
+// When it returns false and failure is given, *failure says why (an answer that accept turned
+// down is Unusable).
 bool DownloadFile(Download& download, const std::string& url, const std::string& target,
-                  const FileCheck& accept = {});
+                  const FileCheck& accept = {}, FetchFailure* failure = nullptr);
+
+// The host of an address such as "https://host:port/path", without brackets or port.
+std::string HostOf(const std::string& url);
 
 }  // namespace skyvane

@@ -7,6 +7,8 @@
 #include "i18n/text_helpers.h"
 #include "base/values.h"
 #include "online/download_file.h"
+#include "settings/reg_store.h"
+#include "settings/registry.h"
 
 namespace skyvane {
 namespace {
@@ -36,22 +38,24 @@ std::string pathSegment(std::string_view name) {
     return out;
 }
 
-void languageDownloadFailed(UpdateEnv& env, const std::string& uiLanguage) {
-    const std::string text = uiLanguage == "german" ? "Neue Sprachdatei konnte nicht installiert werden."
-                                                    : "The new language file is not installed!";
+void languageDownloadFailed(UpdateEnv& env, const std::string& uiLanguage, const FetchFailure& failure) {
+    std::string text = uiLanguage == "german" ? "Neue Sprachdatei konnte nicht installiert werden."
+                                              : "The new language file is not installed!";
+    if (const std::string why = FetchFailureText(env.texts, failure); !why.empty()) text += "\xB5\xB5" + why;
     env.boxes.show(messageTitle(), ExpandLineBreaks(text), MsgIcon::Warning);
 }
 
 // Fetches a language file over the installed one and loads it; the previous file stays in
 // place (and loaded) unless the new one reads as a language file.
 bool downloadLanguage(UpdateEnv& env, const std::string& language, const std::string& uiLanguage) {
+    FetchFailure failure;
     const bool ok = DownloadFile(env.download, env.updateServer + "/download/languages/" + pathSegment(language) + ".lng",
-                                 LanguageFilePath(env.programFolder), IsLanguageFile);
+                                 LanguageFilePath(env.programFolder), IsLanguageFile, &failure);
     env.events.serveEvents();
     if (ok) {
         if (env.openLanguage) env.openLanguage();
     } else {
-        languageDownloadFailed(env, uiLanguage);
+        languageDownloadFailed(env, uiLanguage, failure);
     }
     return ok;
 }
@@ -61,6 +65,41 @@ bool offer(UpdateEnv& env, const std::string& prompt) {
 }
 
 }  // namespace
+
+std::string FetchFailureText(const LanguageTable& texts, const FetchFailure& failure) {
+    using Kind = FetchFailure::Kind;
+    // A language file without these rows (an older one, or one from the server) still tells
+    // the reason, in the check's own two languages.
+    const bool german = UiLanguage(texts.currentLanguage) == "german";
+    const auto row = [&](int number, const char* english, const char* inGerman) {
+        const std::string& text = texts.message(number);
+        return text.empty() ? std::string(german ? inGerman : english) : text;
+    };
+    switch (failure.kind) {
+        case Kind::None:
+        case Kind::NoNetwork: return {};
+        case Kind::UnknownHost: {
+            const auto store = RegistryFolders::fromEnvironment().currentUser / RegFile::FileName;
+            return FillPlaceholders(
+                row(UnknownHostRow, "The server name #1 is unknown.\xB5Its address is the setting \"UpdateServer\" in #2.",
+                    "Der Servername #1 ist unbekannt.\xB5" "Die Adresse steht in der Einstellung \"UpdateServer\" in #2."),
+                failure.host, store.string());
+        }
+        case Kind::NoAnswer:
+            return FillPlaceholders(row(NoAnswerRow, "The server #1 refused the connection or did not answer.",
+                                        "Der Server #1 hat die Verbindung abgelehnt oder nicht geantwortet."),
+                                    failure.host);
+        case Kind::HttpError:
+            return FillPlaceholders(row(HttpErrorRow, "The server #1 answered with an error (HTTP status #2).",
+                                        "Der Server #1 hat mit einem Fehler geantwortet (HTTP-Status #2)."),
+                                    failure.host, std::to_string(failure.status));
+        case Kind::Unusable:
+            return FillPlaceholders(row(UnusableRow, "The answer of the server #1 could not be used.",
+                                        "Die Antwort des Servers #1 war nicht zu gebrauchen."),
+                                    failure.host);
+    }
+    return {};
+}
 
 std::string UiLanguage(const std::string& currentLanguage) {
     return currentLanguage == "german" ? "german" : "english";
@@ -76,12 +115,15 @@ void InternetUpdate(UpdateEnv& env, int updateMode) {
     const std::string uiLanguage = UiLanguage(env.texts.currentLanguage);
     const std::string updateIni = env.programFolder + "/Update.ini";
 
-    bool ok = DownloadFile(env.download, env.updateServer + "/update.ini", updateIni);
+    FetchFailure failure;
+    bool ok = DownloadFile(env.download, env.updateServer + "/update.ini", updateIni, {}, &failure);
     if (!FileExists(updateIni)) {
         if (updateMode == 0) {
-            env.boxes.show(messageTitle(),
-                           uiLanguage == "german" ? "Verbindung konnte nicht hergestellt werden." : "No Internet connection!",
-                           MsgIcon::Warning);
+            // "No connection" only where that is what happened; otherwise what did.
+            std::string text = ExpandLineBreaks(FetchFailureText(env.texts, failure));
+            if (text.empty())
+                text = uiLanguage == "german" ? "Verbindung konnte nicht hergestellt werden." : "No Internet connection!";
+            env.boxes.show(messageTitle(), text, MsgIcon::Warning);
         }
         return;
     }

@@ -11,6 +11,8 @@ packages=(
   dbus-daemon
   # The packaging tests: the Debian package, its check, and the desktop files and manual pages.
   dpkg-dev lintian desktop-file-utils appstream man-db groff-base
+  # The gpsd source's tests: a real gpsd fed by gpsfake.
+  gpsd gpsd-clients
 )
 # Optional extras for the fuzzer target: "$0 --fuzz".
 if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi

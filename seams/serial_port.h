@@ -52,6 +52,14 @@ public:
     // One line naming the device behind each port number, for the data log; empty when the
     // port numbers need no explaining.
     virtual std::string describePorts() const { return {}; }
+
+    // Reads again which device each port number stands for (a receiver plugged in meanwhile,
+    // or back under another device name). Takes effect at the next opening.
+    virtual void refreshPorts() {}
+
+    // True while the open port is a source that keeps a rate of its own (a network feed of a
+    // receiver's sentences): asking it for another rate changes nothing.
+    virtual bool rateOfItsOwn() const { return false; }
 };
 
 }  // namespace skyvane

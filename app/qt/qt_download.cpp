@@ -1,6 +1,7 @@
 #include "app/qt/qt_download.h"
 
 #include <QEventLoop>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -10,14 +11,45 @@
 
 namespace skyvane {
 
-QtDownload::QtDownload(DownloadLimits limits) : limits_(limits) {}
+namespace {
+
+bool anyNetworkUp() {
+    for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+        const auto flags = face.flags();
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        if (!face.addressEntries().isEmpty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QtDownload::QtDownload(DownloadLimits limits, std::function<bool()> networkReachable)
+    : limits_(limits), networkReachable_(networkReachable ? std::move(networkReachable) : anyNetworkUp) {}
 
 QtDownload::~QtDownload() = default;
 
+bool QtDownload::reportFailure(FetchFailure::Kind kind, const QUrl& address, int status) {
+    using Kind = FetchFailure::Kind;
+    // A server that cannot be found or reached on a machine without any network says nothing
+    // about the server.
+    if ((kind == Kind::UnknownHost || kind == Kind::NoAnswer) && !networkReachable_()) kind = Kind::NoNetwork;
+    // An address without a host is named whole, so the message still shows what to correct.
+    const QString host = address.host().isEmpty() ? address.toString() : address.host();
+    failure_ = {kind, host.toStdString(), status};
+    return false;
+}
+
 bool QtDownload::fetch(const std::string& url, const std::string& target) {
+    using Kind = FetchFailure::Kind;
+    failure_ = {};
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+    // An address that cannot be fetched from is a setting to change, like an unknown name.
+    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return reportFailure(Kind::UnknownHost, address);
 
     QSaveFile file(QString::fromStdString(target));
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -63,18 +95,34 @@ bool QtDownload::fetch(const std::string& url, const std::string& target) {
     // The loop also ends when the application quits: a fetch still under way is given up.
     if (reply && !reply->isFinished()) giveUp();
     bool ok = false;
+    Kind why = Kind::NoAnswer;
+    int status = 0;
     if (reply) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!failed && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
             ok = keep(reply->readAll());
+            why = Kind::Unusable;
+        } else if (written > limits_.maxBytes) {
+            why = Kind::Unusable;
+        } else if (status != 0 && (status < 200 || status > 299)) {
+            why = Kind::HttpError;
+        } else if (reply->error() == QNetworkReply::HostNotFoundError) {
+            why = Kind::UnknownHost;
+        } else if (reply->error() == QNetworkReply::ProtocolFailure ||
+                   reply->error() == QNetworkReply::UnknownContentError ||
+                   reply->error() == QNetworkReply::RemoteHostClosedError) {
+            // The server took the request but sent nothing that reads as HTTP (Qt drops such
+            // bytes and reports the closed connection).
+            why = Kind::Unusable;
         }
         reply->deleteLater();
     }
     if (!ok) {
         file.cancelWriting();
-        return false;
+        return reportFailure(why, address, why == Kind::HttpError ? status : 0);
     }
-    return file.commit();
+    if (!file.commit()) return false;
+    return true;
 }
 
 }  // namespace skyvane

@@ -4,9 +4,12 @@
 // window events, timer ticks and commands are served meanwhile.
 #include <QNetworkAccessManager>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 #include "seams/download.h"
+
+class QUrl;
 
 namespace skyvane {
 
@@ -18,15 +21,23 @@ struct DownloadLimits {
 
 class QtDownload final : public Download {
 public:
-    explicit QtDownload(DownloadLimits limits = {});
+    // networkReachable tells whether any network is reachable at all (by default: a network
+    // interface other than loopback is up and has an address); only then is a failure blamed
+    // on the server rather than on the connection.
+    explicit QtDownload(DownloadLimits limits = {}, std::function<bool()> networkReachable = {});
     ~QtDownload() override;
 
     // Only http and https addresses; the answer is written next to target and moved over it
     // once it is complete.
     bool fetch(const std::string& url, const std::string& target) override;
+    FetchFailure lastFailure() const override { return failure_; }
 
 private:
+    bool reportFailure(FetchFailure::Kind kind, const QUrl& address, int status = 0);
+
     DownloadLimits limits_;
+    std::function<bool()> networkReachable_;
+    FetchFailure failure_;
     std::unique_ptr<QNetworkAccessManager> manager_;
 };
 

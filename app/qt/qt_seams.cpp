@@ -8,7 +8,9 @@
 namespace skyvane {
 
 void QtEventPump::serveEvents() {
+    ++depth_;
     QCoreApplication::processEvents();
+    --depth_;
 }
 
 MsgAnswer QtMessageBoxes::show(const std::string& title, const std::string& text, MsgIcon icon,

@@ -11,6 +11,12 @@ namespace skyvane {
 class QtEventPump final : public EventPump {
 public:
     void serveEvents() override;
+    // True while a handler runs inside serveEvents, i.e. inside a step that serves events on
+    // its way (a port search, a pause) and goes on when the handler returns.
+    bool serving() const { return depth_ > 0; }
+
+private:
+    int depth_ = 0;
 };
 
 // A modal QMessageBox over the given window; title and text are Windows-1252.

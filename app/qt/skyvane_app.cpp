@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/core/program_folder.h"
 #include "app/core/startup.h"
@@ -91,6 +93,18 @@ void SkyvaneApp::closeMainWindow() { mainWindow().closeByProgram(); }
 void SkyvaneApp::endProgram() {
     ended_ = true;
     QCoreApplication::quit();
+}
+
+void SkyvaneApp::endSession() {
+    // The close box's way: End with all its steps, settings saved.
+    mainWindow().close();
+    // End ran inside a step that serves events on its way (a port search listens for seconds
+    // more): nothing is left for that step to do, and the session is ending now.
+    if (ended_ && RealSeams::events.serving()) {
+        RealSeams::comm1.close();
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
 }
 
 void SkyvaneApp::HookMainWindow() {

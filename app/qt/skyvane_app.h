@@ -14,6 +14,7 @@
 #include "app/qt/qt_screens.h"
 #include "app/qt/qt_seams.h"
 #include "app/qt/qt_shell.h"
+#include "app/qt/session_end.h"
 #include "app/qt/update_notice.h"
 #include "app/qt/window_layout_redraw.h"
 #include "link/posix_serial_port.h"
@@ -72,6 +73,8 @@ private:
     PictureBoxSurfaces boxSurfaces_{RealSeams::window};
     WindowLayoutRedraw windowRedraw_{RealSeams::window};
     QtFormatDialogs formatDialogs_{&mainWindow()};
+    SessionEnd sessionEnd_{[this] { endSession(); }};
+    void endSession();
 };
 
 }  // namespace skyvane

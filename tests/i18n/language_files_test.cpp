@@ -63,7 +63,7 @@ const std::map<std::string, std::vector<int>> kRequiredRows = {
     {"Text", joined({{2}, range(8, 12), {14, 16, 18, 22, 23}, range(30, 33), range(36, 40),
                      {42, 43}, range(45, 48), {50, 51}, range(53, 55), range(70, 72), {95, 96}})},
     {"Messages", joined({{0}, range(6, 9), {27, 36, 37}, range(103, 110), {112, 113, 116, 117},
-                         range(134, 136), {138}, range(169, 200)})},
+                         range(134, 136), {138}, range(140, 143), range(169, 200)})},
     {"Speak_Messages", {}},
     {"Buttons", {4}},
 };
@@ -88,6 +88,10 @@ const std::vector<PlaceholderCase> kPlaceholderCases = {
     {"TMC search: frequency, round, slot", "Messages", 134, {"#1", "#2", "#3"}},
     {"RDS heading while waiting", "Messages", 135, {"#1", "#2", "#3", "#4"}},
     {"RDS heading while receiving", "Messages", 136, {"#1", "#2", "#3", "#4"}},
+    {"unknown server name: host, settings file", "Messages", 140, {"#1", "#2"}},
+    {"server refused or silent: host", "Messages", 141, {"#1"}},
+    {"server error: host, HTTP status", "Messages", 142, {"#1", "#2"}},
+    {"unusable answer: host", "Messages", 143, {"#1"}},
 };
 
 std::set<std::string> expectedPlaceholders(const std::string& section, int row) {

@@ -77,6 +77,11 @@ TEST(PortTable, PortListNamesThePortsInOrder) {
         {"empty entries skipped", "::/dev/a::/dev/b:", {"/dev/a", "/dev/b"}},
         {"separators only", ":::", {}},
         {"empty", "", {}},
+        {"a gpsd keeps its colons", "/dev/pts/3:gpsd://127.0.0.1:2947:/dev/pts/4",
+         {"/dev/pts/3", "gpsd://127.0.0.1:2947", "/dev/pts/4"}},
+        {"a gpsd without port", "gpsd://localhost:/dev/a", {"gpsd://localhost", "/dev/a"}},
+        {"a gpsd last", "/dev/a:gpsd://gps.example:3000", {"/dev/a", "gpsd://gps.example:3000"}},
+        {"an IPv6 gpsd", "gpsd://[::1]:2948:/dev/a", {"gpsd://[::1]:2948", "/dev/a"}},
     };
     for (const auto& c : cases) EXPECT_EQ(PortTable::fromPortList(c.list).devices(), c.expected) << c.legend;
 }
@@ -123,7 +128,7 @@ TEST(PortTable, EnvironmentReplacesTheDeviceScan) {
     };
     for (const auto& c : cases) {
         const PortsVariable variable(c.variable);
-        EXPECT_EQ(PortTable::fromEnvironment(folder.dir()).devices(), c.expected) << c.legend;
+        EXPECT_EQ(PortTable::fromEnvironment(folder.dir(), "").devices(), c.expected) << c.legend;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/http_test_server.h"
 #include "i18n/language.h"
 #include "online/internet_update.h"
+#include "settings/registry.h"
 #include "support/online_fixture.h"
 
 using namespace skyvane;
@@ -190,52 +191,68 @@ TEST_F(UpdateCheckTest, MessagesInTheTwoLanguagesOfTheCheck) {
         run(0);
         EXPECT_BOXES(boxes.boxes, (std::vector<Box>{{Title, c.noUpdates, MsgIcon::Information}}), c.legend);
 
-        server.remove("/update.ini");
+        // No network at all: the designed text.
         fs::remove(program + "/Update.ini");
         boxes.boxes.clear();
-        run(0);
+        QtDownload offline({5000, 10000}, [] { return false; });
+        UpdateEnv env{offline, boxes, events, texts, program, systemLanguage, HttpTestServer::refusedBase(), {}, {}};
+        InternetUpdate(env, 0);
         EXPECT_BOXES(boxes.boxes, (std::vector<Box>{{Title, c.unreachable, MsgIcon::Warning}}), c.legend);
     }
 }
 
-TEST_F(UpdateCheckTest, ServerThatCannotBeReached) {
-    const Box noConnection{Title, "No Internet connection!", MsgIcon::Warning};
+TEST_F(UpdateCheckTest, EachWayOfFailingHasItsOwnMessage) {
+    const std::string store = (RegistryFolders::fromEnvironment().currentUser / RegFile::FileName).string();
+    const std::string unknownName = "http://update.skyvane.invalid";
+    const auto warning = [](const std::string& text) { return Box{Title, text, MsgIcon::Warning}; };
+    const Box refused = warning("The server 127.0.0.1 refused the connection or did not answer.");
+    const Box notFound = warning("The server 127.0.0.1 answered with an error (HTTP status 404).");
+    QtDownload offline({5000, 10000}, [] { return false; });
+    QtDownload impatient({5000, 300});
     struct Case {
         const char* legend;
-        bool refused;
+        std::string server;  // empty: the loopback server
         HttpTestServer::Behaviour behaviour;
+        Download& through;
         int mode;
         std::vector<Box> boxes;
     };
     const Case cases[] = {
-        {"connection refused, asked by the user", true, HttpTestServer::Behaviour::Answer, 0, {noConnection}},
-        {"connection refused, at the first start", true, HttpTestServer::Behaviour::Answer, 1, {}},
-        {"404 for update.ini", false, HttpTestServer::Behaviour::Answer, 0, {noConnection}},
-        {"404 for update.ini at the first start", false, HttpTestServer::Behaviour::Answer, 1, {}},
-        {"an answer that is no HTTP", false, HttpTestServer::Behaviour::Garbage, 0, {noConnection}},
+        {"unknown server name", unknownName, HttpTestServer::Behaviour::Answer, download, 0,
+         {warning("The server name update.skyvane.invalid is unknown.\r\nIts address is the setting \"UpdateServer\" in " +
+                  store + ".")}},
+        {"connection refused", HttpTestServer::refusedBase(), HttpTestServer::Behaviour::Answer, download, 0, {refused}},
+        {"no answer in time", "", HttpTestServer::Behaviour::Silent, impatient, 0, {refused}},
+        {"404 for update.ini", "", HttpTestServer::Behaviour::Answer, download, 0, {notFound}},
+        {"an answer that is no HTTP", "", HttpTestServer::Behaviour::Garbage, download, 0,
+         {warning("The answer of the server 127.0.0.1 could not be used.")}},
+        {"no network at all", HttpTestServer::refusedBase(), HttpTestServer::Behaviour::Answer, offline, 0,
+         {warning("No Internet connection!")}},
+        {"no network at all, unknown name", unknownName, HttpTestServer::Behaviour::Answer, offline, 0,
+         {warning("No Internet connection!")}},
+        // At the first start an unreachable server is not reported, whatever the reason.
+        {"connection refused at the first start", HttpTestServer::refusedBase(), HttpTestServer::Behaviour::Answer,
+         download, 1, {}},
+        {"404 at the first start", "", HttpTestServer::Behaviour::Answer, download, 1, {}},
+        {"unknown name at the first start", unknownName, HttpTestServer::Behaviour::Answer, download, 1, {}},
     };
     for (const Case& c : cases) {
         boxes.boxes.clear();
         server.requests.clear();
         server.behaviour = c.behaviour;
-        if (c.refused) {
-            UpdateEnv env{download, boxes, events, texts, program, systemLanguage, HttpTestServer::refusedBase(), {}, {}};
-            InternetUpdate(env, c.mode);
-        } else {
-            run(c.mode);
-        }
+        UpdateEnv env{c.through, boxes, events, texts, program, systemLanguage,
+                      c.server.empty() ? server.base() : c.server, {}, {}};
+        InternetUpdate(env, c.mode);
         EXPECT_BOXES(boxes.boxes, c.boxes, c.legend);
         for (const std::string& path : server.requests) EXPECT_EQ(path, "/update.ini") << c.legend << ": no marker request";
         EXPECT_FALSE(fs::exists(program + "/Update.ini")) << c.legend;
     }
 }
 
-TEST_F(UpdateCheckTest, ServerThatNeverAnswersEndsTheCheckInBoundedTime) {
-    server.behaviour = HttpTestServer::Behaviour::Silent;
-    QtDownload impatient({5000, 300});
-    run(0, impatient);
-    EXPECT_BOXES(boxes.boxes, (std::vector<Box>{{Title, "No Internet connection!", MsgIcon::Warning}}),
-                 "told as for an unreachable server");
+TEST_F(UpdateCheckTest, ReasonsComeFromTheLanguageFile) {
+    install("[General]\r\nLanguage=German\r\n[Messages]\r\n142=Fehler #2 von #1\r\n");
+    run(0);
+    EXPECT_BOXES(boxes.boxes, (std::vector<Box>{{Title, "Fehler 404 von 127.0.0.1", MsgIcon::Warning}}), "row 142");
 }
 
 TEST_F(UpdateCheckTest, EarlierUpdateIniServesWhenTheServerIsDown) {
@@ -262,14 +279,16 @@ TEST_F(UpdateCheckTest, GarbageUpdateIniGivesTheDefaults) {
 
 TEST_F(UpdateCheckTest, FailedLanguageDownloadKeepsTheInstalledFile) {
     const std::string original = languageFile("English", "3");
+    const std::string unusable = "\r\n\r\nThe answer of the server 127.0.0.1 could not be used.";
     const struct {
         const char* legend;
         std::optional<std::string> served;  // none: 404
+        std::string reason;
     } cases[] = {
-        {"404", std::nullopt},
-        {"an error page with 200", std::string("<html>maintenance</html>")},
-        {"an INI file without [General] Language", std::string("[General]\r\nStatus=7\r\n[Text]\r\n8=Tempo\r\n")},
-        {"an empty file", std::string()},
+        {"404", std::nullopt, "\r\n\r\nThe server 127.0.0.1 answered with an error (HTTP status 404)."},
+        {"an error page with 200", std::string("<html>maintenance</html>"), unusable},
+        {"an INI file without [General] Language", std::string("[General]\r\nStatus=7\r\n[Text]\r\n8=Tempo\r\n"), unusable},
+        {"an empty file", std::string(), unusable},
     };
     for (const auto& c : cases) {
         install(original);
@@ -287,7 +306,7 @@ TEST_F(UpdateCheckTest, FailedLanguageDownloadKeepsTheInstalledFile) {
 
         EXPECT_BOXES(boxes.boxes,
                      (std::vector<Box>{{Title, "New texts", MsgIcon::Information},
-                                       {Title, "The new language file is not installed!", MsgIcon::Warning}}),
+                                       {Title, "The new language file is not installed!" + c.reason, MsgIcon::Warning}}),
                      c.legend);
         EXPECT_EQ(readFile(standardLng), std::optional<std::string>(original)) << c.legend;
         EXPECT_FALSE(fs::exists(program + "/Language/Standard.tmp")) << c.legend;
