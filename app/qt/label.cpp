@@ -1,7 +1,10 @@
 #include "app/qt/label.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <algorithm>
 #include <utility>
 
 #include "app/qt/display_text.h"
@@ -23,7 +26,7 @@ void Label::setCaption(std::string text) {
     // new text layout) is due only when the text changed.
     if (text == caption_) return;
     caption_ = std::move(text);
-    setText(toDisplayText(caption_));
+    setText(shownText());
     if (autoSize_) fitToText();
 }
 
@@ -47,6 +50,7 @@ void Label::setBackStyle(BackStyle style) {
 
 void Label::setAutoSize(bool on) {
     autoSize_ = on;
+    setText(shownText());
     if (autoSize_) fitToText();
 }
 
@@ -57,7 +61,32 @@ void Label::setMousePointer(int pointer) {
 
 void Label::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange && autoSize_) fitToText();
+    if (event->type() != QEvent::FontChange) return;
+    setText(shownText());
+    if (autoSize_) fitToText();
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (event->oldSize().height() != event->size().height()) setText(shownText());
+}
+
+QString Label::shownText() const {
+    QString all = toDisplayText(caption_);
+    // A label that takes the size of its text shows all of it.
+    if (autoSize_) return all;
+    // Every line of the text takes at least one line on screen (more where it wraps), and the
+    // text is aligned to the top: what follows the lines that fill the height is never seen. The
+    // data log keeps 2,000 characters, of which a dozen lines show; laying out the rest for each
+    // new sentence cost more than the whole decoding.
+    const int visibleLines = height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    qsizetype end = -1;
+    for (int line = 0; line < visibleLines; ++line) {
+        end = all.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0) return all;
+    }
+    all.truncate(end);
+    return all;
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -41,11 +41,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void applyColours();
     void fitToText();
+    // The caption as far as the label can show it.
+    QString shownText() const;
 
     std::string caption_;
     QColor foreColor_{0, 0, 0};

@@ -3,6 +3,7 @@
 // (unless something that did change lies over or under it), and what the screen holds after
 // those partial repaints is what a full repaint of the window shows.
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -151,6 +152,39 @@ TEST(Repaint, ASteadyReceiverRepaintsOnlyWhatChanged) {
     ASSERT_EQ(shown.size(), full.size());
     EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32))
         << "the partial repaints left the screen different from a full repaint";
+}
+
+// A label lays out only the lines it can show; on screen that must not differ from laying out
+// the whole caption, wrapped or not, whatever its size.
+TEST(Repaint, ALongCaptionShowsAsIfLaidOutWhole) {
+    std::string log;
+    for (int i = 0; i < 40; ++i) log += "$GPGSV,3," + std::to_string(i) + ",09,03,45,120,,06,30,200,27,11,70,045*72\r\n";
+    const struct {
+        const char* legend;
+        bool wrap;
+        QSize size;
+    } cases[] = {
+        {"the data log: wrapped", true, {164, 167}},
+        {"wrapped, one line high", true, {164, 12}},
+        {"not wrapped", false, {300, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        // The same label tall enough for every line, cut to the size of the short one.
+        QWidget parent;
+        Label label(&parent);
+        Label tall(&parent);
+        for (Label* l : {&label, &tall}) {
+            l->setWordWrap(c.wrap);
+            l->setFont(QFont("Arial", 8));
+        }
+        label.resize(c.size);
+        tall.resize(c.size.width(), 4000);
+        label.setCaption(log);
+        tall.setCaption(log);
+        EXPECT_LT(label.text().size(), tall.text().size()) << "nothing was left out";
+        EXPECT_TRUE(label.grab().toImage() == tall.grab().toImage().copy(QRect(QPoint(0, 0), c.size)));
+    }
 }
 
 }  // namespace
