@@ -584,10 +584,10 @@ bool RegFile::applyAndSave(const std::vector<Change>& changes) {
     for (const Change& change : changes) accepted = change(next) || accepted;
     if (!accepted) return false;
     if (next == tree_) return true;
-    return save(next);
+    return save(std::move(next));
 }
 
-bool RegFile::save(const RegTree& next) {
+bool RegFile::save(RegTree next) {
     // A store kept elsewhere through a symbolic link stays there.
     const fs::path target = this->target();
     const fs::path dir = target.parent_path();
@@ -616,7 +616,7 @@ bool RegFile::save(const RegTree& next) {
         ::fsync(dirFd.get());
     }
 
-    tree_ = next;
+    tree_ = std::move(next);
     presence_ = Presence::Loaded;
     damagedLines_ = 0;
     struct stat st {};

@@ -155,7 +155,7 @@ private:
 
     void refresh();
     bool applyAndSave(const std::vector<Change>& changes);
-    bool save(const RegTree& next);
+    bool save(RegTree next);
     // The real file, when the store is reached through a symbolic link.
     std::filesystem::path target() const;
     void removeStrayTemporaryFiles(const std::filesystem::path& dir) const;

@@ -76,7 +76,8 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
     PlacementDone = true;
 
     const std::string languageFile = LanguageFilePath(ProgramFolder.string());
-    if (!FileExists(languageFile)) {
+    const LanguageFileRepair language = repairLanguageFile(ProgramFolder, platform.shippedLanguages, platform.systemLanguage);
+    if (!language.usable || !FileExists(languageFile)) {
         boxes().show("Language file failed",
                      "Please make sure that exist a Standard.lng file.\r\n"
                      "Rename your Languagefile to Standard.lng\r\n"
@@ -94,6 +95,8 @@ bool Acquisition::Form_Load(const StartupPlatform& platform) {
     takeLayoutSize();
     shell().OrdneControls();
     w.setFlag(MainWindowName, FlagProperty::Visible, true);
+    for (const std::string& note : {language.notice, SettingsDamageNotice()})
+        if (!note.empty()) window().setCaption(ctl::GPS_Daten, note + "\r\n" + window().caption(ctl::GPS_Daten));
 
     onlineCommands.infoOrFirstUpdateCheck();
     if (platform.executableName != UnhookedExecutableName) shell().HookMainWindow();
