@@ -128,9 +128,11 @@ std::optional<std::string> listedBytes(std::string_view raw) {
 // A value written as a list of bytes. Texts and numbers in that form (as regedit exports some of
 // them) become ordinary texts and numbers; other types are kept as written.
 std::optional<RegValue> byteListValue(std::uint32_t type, std::string raw) {
-    if (type != REG_SZ && type != REG_DWORD) return RegValue{type, {}, 0, std::move(raw)};
+    // Kept as written only when it is a list of bytes: anything else (a control byte after the
+    // list, say) would not read back the same after a save.
     const auto bytes = listedBytes(raw);
     if (!bytes) return std::nullopt;
+    if (type != REG_SZ && type != REG_DWORD) return RegValue{type, {}, 0, std::move(raw)};
     if (type == REG_SZ) return RegValue::sz(*bytes);
     if (bytes->size() != 4) return std::nullopt;
     std::uint32_t n = 0;
