@@ -44,6 +44,9 @@ const std::string& scratchFile() {
         ::close(fd);
         return std::string(name);
     }();
+    // libFuzzer ends with exit(), which runs this.
+    static const bool removedAtExit = std::atexit([] { ::unlink(scratchFile().c_str()); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 

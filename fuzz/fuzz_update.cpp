@@ -77,6 +77,12 @@ const fs::path& programFolder() {
         fs::create_directories(fs::path(name) / "Language");
         return fs::path(name);
     }();
+    // libFuzzer ends with exit(), which runs this.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(programFolder(), ec);
+    }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 
