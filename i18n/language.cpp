@@ -70,6 +70,10 @@ std::string LanguageFilePath(const std::string& programFolder) {
     return programFolder + "/Language/Standard.lng";
 }
 
+bool LanguageFileUsable(const std::string& languageFile) {
+    return !IniFile::load(languageFile).text("General", "Language", "").empty();
+}
+
 void OpenLanguage(const std::string& languageFile, LanguageTable& table, WindowControls& window,
                   MessageBoxes& boxes) {
     const IniFile file = IniFile::load(languageFile);

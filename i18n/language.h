@@ -11,6 +11,10 @@ namespace skyvane {
 // programFolder + "/Language/Standard.lng".
 std::string LanguageFilePath(const std::string& programFolder);
 
+// Whether a language file can be used at all: it reads, and names its language in [General]
+// Language. A file that lacks rows is usable; its missing texts are empty.
+bool LanguageFileUsable(const std::string& languageFile);
+
 // Loads or reloads the language file. A menu caption without a key keeps the caption the item
 // has now, so a first load falls back to the design captions and a reload to the previous
 // file's; every other text without a key becomes empty. Menu captions keep "µ", the other

@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 if [[ "${1:-}" == "--sanitize" ]]; then
   export SKYVANE_BUILD_DIR=${SKYVANE_BUILD_DIR:-$root/build-asan}
-  "$root/scripts/build.sh" -DSKYVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # The benchmarks measure nothing useful under the sanitizers; leaving them out saves CI time.
+  "$root/scripts/build.sh" -DSKYVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DSKYVANE_BUILD_BENCH=OFF
 else
   export SKYVANE_BUILD_DIR=${SKYVANE_BUILD_DIR:-$root/build}
   "$root/scripts/build.sh"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/cp1252.h"
+#include "base/kept_copies.h"
 #include "base/text.h"
 
 namespace skyvane {
@@ -127,9 +128,11 @@ std::optional<std::string> listedBytes(std::string_view raw) {
 // A value written as a list of bytes. Texts and numbers in that form (as regedit exports some of
 // them) become ordinary texts and numbers; other types are kept as written.
 std::optional<RegValue> byteListValue(std::uint32_t type, std::string raw) {
-    if (type != REG_SZ && type != REG_DWORD) return RegValue{type, {}, 0, std::move(raw)};
+    // Kept as written only when it is a list of bytes: anything else (a control byte after the
+    // list, say) would not read back the same after a save.
     const auto bytes = listedBytes(raw);
     if (!bytes) return std::nullopt;
+    if (type != REG_SZ && type != REG_DWORD) return RegValue{type, {}, 0, std::move(raw)};
     if (type == REG_SZ) return RegValue::sz(*bytes);
     if (bytes->size() != 4) return std::nullopt;
     std::uint32_t n = 0;
@@ -203,6 +206,42 @@ private:
 // A store file bigger than this is not a store file; only its beginning is read.
 constexpr std::size_t MaxFileBytes = 16u << 20;
 
+std::int64_t realTimeNow() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+// Set while the program loads: a fresh file older than this was left by an earlier run.
+const std::int64_t ProgramStartNs = realTimeNow();
+
+// The name mkostemp gives a fresh file for the store: "." + the store's name + "." + six
+// letters or digits.
+bool isTemporaryName(std::string_view name, std::string_view storeName) {
+    if (name.size() != storeName.size() + 8 || name[0] != '.' || name.substr(1, storeName.size()) != storeName ||
+        name[storeName.size() + 1] != '.') {
+        return false;
+    }
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+std::optional<std::string> readWhole(const fs::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace
 
 std::string foldCase(std::string_view name) { return toUpperCp1252(name); }
@@ -231,11 +270,14 @@ const RegValue* RegTree::find(std::string_view keyPath, std::string_view valueNa
     if (!validPath(keyPath)) return nullptr;
     const auto key = keys_.find(foldCase(keyPath));
     if (key == keys_.end()) return nullptr;
-    const std::string folded = foldCase(valueName);
-    for (const NamedValue& v : key->second.values) {
-        if (foldCase(v.name) == folded) return &v.value;
-    }
-    return nullptr;
+    const auto at = key->second.byName.find(foldCase(valueName));
+    return at == key->second.byName.end() ? nullptr : &key->second.values[at->second].value;
+}
+
+void RegTree::Key::set(std::string_view name, RegValue value) {
+    const auto [at, added] = byName.try_emplace(foldCase(name), values.size());
+    if (added) values.push_back({std::string(name), std::move(value)});
+    else values[at->second].value = std::move(value);
 }
 
 RegTree::Key* RegTree::createKeyChain(std::string_view keyPath) {
@@ -264,14 +306,7 @@ bool RegTree::createKey(std::string_view keyPath) { return createKeyChain(keyPat
 bool RegTree::setValue(std::string_view keyPath, std::string_view valueName, RegValue value) {
     Key* key = createKeyChain(keyPath);
     if (key == nullptr) return false;
-    const std::string folded = foldCase(valueName);
-    for (NamedValue& v : key->values) {
-        if (foldCase(v.name) == folded) {
-            v.value = std::move(value);
-            return true;
-        }
-    }
-    key->values.push_back({std::string(valueName), std::move(value)});
+    key->set(valueName, std::move(value));
     return true;
 }
 
@@ -404,16 +439,7 @@ RegTree::ParseResult RegTree::parse(std::string_view text, std::string_view root
             ++result.damagedLines;
             continue;
         }
-        const std::string folded = foldCase(*name);
-        bool replaced = false;
-        for (NamedValue& v : current->values) {
-            if (foldCase(v.name) == folded) {
-                v.value = std::move(*value);
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) current->values.push_back({std::move(*name), std::move(*value)});
+        current->set(*name, std::move(*value));
     }
     return result;
 }
@@ -421,10 +447,55 @@ RegTree::ParseResult RegTree::parse(std::string_view text, std::string_view root
 RegFile::RegFile(std::filesystem::path folder, std::string rootName, bool writable)
     : folder_(std::move(folder)), rootName_(std::move(rootName)), writable_(writable) {}
 
+void RegFile::removeStrayFilesOnce() {
+    if (strayFilesChecked_ || !writable_ || folder_.empty()) return;
+    strayFilesChecked_ = true;
+    struct stat st {};
+    if (::stat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    // Under the lock no other program is in the middle of a save.
+    const FolderLock lock(folder_);
+    removeStrayTemporaryFiles(target().parent_path());
+}
+
 const RegTree& RegFile::tree() {
     if (batchTree_) return *batchTree_;
+    removeStrayFilesOnce();
     refresh();
     return tree_;
+}
+
+fs::path RegFile::target() const {
+    std::error_code ec;
+    const fs::path link = path();
+    if (fs::is_symlink(link, ec)) {
+        const fs::path resolved = fs::weakly_canonical(link, ec);
+        if (!ec) return resolved;
+    }
+    return link;
+}
+
+void RegFile::removeStrayTemporaryFiles(const fs::path& dir) const {
+    const std::string storeName = target().filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path file = it->path();
+        if (!isTemporaryName(file.filename().string(), storeName)) continue;
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && nanoseconds(st.st_mtim) < ProgramStartNs) {
+            ::unlink(file.c_str());
+        }
+    }
+}
+
+bool RegFile::keepDamagedCopy() {
+    const fs::path store = target();
+    // A store left damaged by an earlier run (one that ended before it saved) is kept once.
+    if (const std::vector<std::string> kept = damagedCopies(store); !kept.empty()) {
+        const auto newest = readWhole(store.parent_path() / kept.back());
+        if (newest && newest == readWhole(store)) return damagedKept_ = true;
+    }
+    keptDamaged_ = keepDamaged(store, KeepBy::Copy);
+    return damagedKept_ = !keptDamaged_.empty();
 }
 
 void RegFile::refresh() {
@@ -466,22 +537,24 @@ void RegFile::refresh() {
     damagedLines_ = parsed.damagedLines + (size > MaxFileBytes ? 1 : 0);
     presence_ = Presence::Loaded;
     stamp_ = Stamp{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    damagedKept_ = false;
+    if (damagedLines_ > 0 && writable_) keepDamagedCopy();
 }
 
 bool RegFile::update(const Change& change) {
     if (!writable_ || folder_.empty()) return false;
+    removeStrayFilesOnce();
 
     if (batchDepth_ > 0) {
         if (!batchTree_) {
             refresh();
             if (presence_ == Presence::Unreadable) return false;
+            batchTree_ = tree_;
         }
-        RegTree next = batchTree_ ? *batchTree_ : tree_;
-        if (!change(next)) return false;
-        if (next != (batchTree_ ? *batchTree_ : tree_)) {
-            batchTree_ = std::move(next);
-            batchChanges_.push_back(change);
-        }
+        // In place: a copy per change would make a batch quadratic in the store's size. A
+        // refused change has changed nothing.
+        if (!change(*batchTree_)) return false;
+        batchChanges_.push_back(change);
         return true;
     }
 
@@ -513,18 +586,16 @@ bool RegFile::applyAndSave(const std::vector<Change>& changes) {
     for (const Change& change : changes) accepted = change(next) || accepted;
     if (!accepted) return false;
     if (next == tree_) return true;
-    return save(next);
+    return save(std::move(next));
 }
 
-bool RegFile::save(const RegTree& next) {
+bool RegFile::save(RegTree next) {
     // A store kept elsewhere through a symbolic link stays there.
-    std::error_code ec;
-    fs::path target = path();
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target = this->target();
     const fs::path dir = target.parent_path();
+    removeStrayTemporaryFiles(dir);
+    // The lines this save drops stay readable in the kept copy; without one, nothing is dropped.
+    if (damagedLines_ > 0 && presence_ == Presence::Loaded && !damagedKept_ && !keepDamagedCopy()) return false;
 
     std::string tempLeaf(1, '.');
     tempLeaf += target.filename().string();
@@ -541,24 +612,13 @@ bool RegFile::save(const RegTree& next) {
         return discard();
     }
 
-    // Lines we could not read are dropped by this save; the file that held them is kept
-    // beside the store, so a hand edit that went wrong can still be recovered.
-    if (damagedLines_ > 0 && presence_ == Presence::Loaded) {
-        const fs::path kept = fs::path(target).concat(".damaged");
-        ::unlink(kept.c_str());
-        if (::link(target.c_str(), kept.c_str()) != 0 &&
-            !fs::copy_file(target, kept, fs::copy_options::overwrite_existing, ec)) {
-            return discard();
-        }
-    }
-
     if (::rename(tempName.c_str(), target.c_str()) != 0) return discard();
     // Makes the rename itself durable; the new file is complete either way.
     if (const FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd.get() >= 0) {
         ::fsync(dirFd.get());
     }
 
-    tree_ = next;
+    tree_ = std::move(next);
     presence_ = Presence::Loaded;
     damagedLines_ = 0;
     struct stat st {};

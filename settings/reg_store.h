@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -55,7 +57,13 @@ public:
     struct Key {
         std::string path;  // as first written, levels joined by backslashes
         std::vector<NamedValue> values;  // in the order they were first written
-        bool operator==(const Key&) const = default;
+        // Position in values by folded name, so that a key with many values is read and
+        // written in time linear in its size.
+        std::unordered_map<std::string, std::size_t> byName;
+        bool operator==(const Key& other) const { return path == other.path && values == other.values; }
+
+        // Replaces the value of that name, or adds it at the end.
+        void set(std::string_view name, RegValue value);
     };
 
     // Whether a key path can name a key: no empty level and, since the file names keys in
@@ -95,10 +103,15 @@ struct RegTree::ParseResult {
 };
 
 // One root's tree, kept in `registry.reg` in a folder. Every change is saved at once, and
-// atomically: the new text goes to a fresh file beside the old one, is flushed to the disk and
-// then renamed over it, so a crash or a full disk never leaves a half-written store. A change
-// whose save fails leaves file and memory as they were. Reading reloads the file only when it
-// changed on disk since it was last read.
+// atomically: the new text goes to a fresh file beside the old one (`.registry.reg.XXXXXX`), is
+// flushed to the disk and then renamed over it, so a crash or a full disk never leaves a
+// half-written store. A change whose save fails leaves file and memory as they were. Reading
+// reloads the file only when it changed on disk since it was last read.
+//
+// A program killed during a save leaves its fresh file behind; the first load and every save
+// remove such files that are older than the running program. A writable store with lines that
+// cannot be read is kept as it was beside it (base/kept_copies.h), and the next save drops the
+// damaged lines.
 //
 // Each save waits for the disk, so a caller writing hundreds of values in a row (the settings
 // at the end of the program) groups them in a batch, which saves once when it ends.
@@ -112,8 +125,8 @@ public:
     const RegTree& tree();
 
     using Change = std::function<bool(RegTree&)>;
-    // Applies change to the present tree and saves the result. change returns false to refuse
-    // (nothing is saved). True when the change is on disk, or changed nothing. Inside a batch:
+    // Applies change to the present tree and saves the result. change returns false to refuse,
+    // and then has changed nothing (nothing is saved). True when the change is on disk, or changed nothing. Inside a batch:
     // true when the change is accepted; it is saved when the batch ends.
     bool update(const Change& change);
 
@@ -126,6 +139,8 @@ public:
     std::filesystem::path path() const { return folder_ / FileName; }
     // Lines the latest load could not read.
     int damagedLines() const { return damagedLines_; }
+    // The file name of the copy kept of a damaged store since the last call; empty when none.
+    std::string takeKeptDamagedCopy() { return std::exchange(keptDamaged_, {}); }
 
 private:
     struct Stamp {
@@ -140,7 +155,13 @@ private:
 
     void refresh();
     bool applyAndSave(const std::vector<Change>& changes);
-    bool save(const RegTree& next);
+    bool save(RegTree next);
+    // The real file, when the store is reached through a symbolic link.
+    std::filesystem::path target() const;
+    void removeStrayTemporaryFiles(const std::filesystem::path& dir) const;
+    // True when a copy of the store as it is now lies beside it.
+    bool keepDamagedCopy();
+    void removeStrayFilesOnce();
 
     std::filesystem::path folder_;
     std::string rootName_;
@@ -152,6 +173,9 @@ private:
     int batchDepth_ = 0;
     std::optional<RegTree> batchTree_;  // the tree with the batch's changes, while one is open
     std::vector<Change> batchChanges_;
+    bool strayFilesChecked_ = false;
+    bool damagedKept_ = false;
+    std::string keptDamaged_;
 };
 
 }  // namespace skyvane

@@ -135,6 +135,12 @@ bool Registry::deleteKey(RegRoot root, std::string_view keyPath) {
     return file(root).update([path = std::string(cName(keyPath))](RegTree& tree) { return tree.deleteKey(path); });
 }
 
+std::string Registry::takeDamageNotice() {
+    const std::string kept = currentUser_.takeKeptDamagedCopy();
+    if (kept.empty()) return {};
+    return "settings file was damaged; kept as " + kept + "; defaults used";
+}
+
 Registry& currentRegistry() {
     auto& registry = processRegistry();
     if (!registry) registry = std::make_unique<Registry>(RegistryFolders::fromEnvironment());
@@ -160,5 +166,7 @@ void WriteRegString(RegRoot root, std::string_view keyPath, std::string_view val
 }
 
 void DeleteRegKey(RegRoot root, std::string_view keyPath) { currentRegistry().deleteKey(root, keyPath); }
+
+std::string SettingsDamageNotice() { return currentRegistry().takeDamageNotice(); }
 
 }  // namespace skyvane

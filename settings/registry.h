@@ -77,6 +77,10 @@ public:
     // the root, still has subkeys, belongs to the machine root, or the save failed.
     bool deleteKey(RegRoot root, std::string_view keyPath);
 
+    // "settings file was damaged; kept as registry.reg.damaged-...; defaults used" once for each
+    // damaged user store the reads came upon and kept; empty otherwise.
+    std::string takeDamageNotice();
+
     // See RegistryBatch.
     void beginBatch() { currentUser_.beginBatch(); }
     bool endBatch() { return currentUser_.endBatch(); }
@@ -101,6 +105,8 @@ std::string ReadRegString(RegRoot root, std::string_view keyPath, std::string_vi
                           const RegDefault& defaultValue);
 void WriteRegString(RegRoot root, std::string_view keyPath, std::string_view valueName, std::string_view text);
 void DeleteRegKey(RegRoot root, std::string_view keyPath);
+// The current store's takeDamageNotice, for the data log at start-up.
+std::string SettingsDamageNotice();
 
 // Writes and deletes made while a batch lives are read back at once but saved together, once,
 // when the outermost batch ends: a save waits for the disk, and the settings written at the

@@ -17,4 +17,19 @@ std::filesystem::path defaultProgramFolder();
 bool seedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& shipped,
                        const std::string& systemLanguage);
 
+struct LanguageFileRepair {
+    // False when there is no usable Standard.lng, and none to put in its place.
+    bool usable = false;
+    // For the data log: what was wrong and what took its place; empty when nothing was wrong.
+    std::string notice;
+};
+
+// Makes folder/Language/Standard.lng usable (LanguageFileUsable) if it is not: an empty or
+// unreadable file, or one that names no language, is kept aside (base/kept_copies.h) and
+// replaced by the first usable of: the shipped file of the system language, that file in the
+// program folder, English.lng from either, then any other language file there. When none is
+// usable, or the file cannot be moved aside, Standard.lng stays as it is.
+LanguageFileRepair repairLanguageFile(const std::filesystem::path& folder, const std::filesystem::path& shipped,
+                                      const std::string& systemLanguage);
+
 }  // namespace skyvane

@@ -77,7 +77,8 @@ bool WindowSession::Form_Load(const StartupPlatform& platform) {
     PlacementDone = true;
 
     const std::string languageFile = LanguageFilePath(ProgramFolder.string());
-    if (!FileExists(languageFile)) {
+    const LanguageFileRepair language = repairLanguageFile(ProgramFolder, platform.shippedLanguages, platform.systemLanguage);
+    if (!language.usable || !FileExists(languageFile)) {
         acq_.boxes().show("Language file failed",
                      "Please make sure that exist a Standard.lng file.\r\n"
                      "Rename your Languagefile to Standard.lng\r\n"
@@ -95,6 +96,9 @@ bool WindowSession::Form_Load(const StartupPlatform& platform) {
     takeLayoutSize();
     acq_.shell().OrdneControls();
     w.setFlag(MainWindowName, FlagProperty::Visible, true);
+    for (const std::string& note : {language.notice, SettingsDamageNotice()})
+        if (!note.empty())
+            acq_.window().setCaption(ctl::GPS_Daten, note + "\r\n" + acq_.window().caption(ctl::GPS_Daten));
 
     acq_.onlineCommands.infoOrFirstUpdateCheck();
     if (platform.executableName != UnhookedExecutableName) acq_.shell().HookMainWindow();

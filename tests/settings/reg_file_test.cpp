@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,25 @@ TEST_F(RegFileTest, WritingTheStoredTextAgainLeavesTheFileAlone) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "saved although nothing changed";
 }
 
+// The copies of damaged stores in the folder, oldest first.
+std::vector<std::string> damagedCopies(const fs::path& folder) {
+    std::vector<std::string> copies;
+    for (const std::string& name : folderEntries(folder)) {
+        if (name.starts_with("registry.reg.damaged-")) copies.push_back(name);
+    }
+    return copies;
+}
+
+// "registry.reg.damaged-YYYYmmdd-HHMMSS", with a "-N" when that second already has a copy.
+bool isDamagedCopyName(const std::string& name) {
+    const std::string stamp = name.substr(std::string("registry.reg.damaged-").size());
+    if (stamp.size() < 15 || stamp[8] != '-') return false;
+    for (std::size_t i = 0; i < 15; ++i) {
+        if (i != 8 && (stamp[i] < '0' || stamp[i] > '9')) return false;
+    }
+    return stamp.size() == 15 || stamp[15] == '-';
+}
+
 TEST_F(RegFileTest, DamagedStoreKeepsItsGoodLinesAndTheOriginalBesideIt) {
     const std::string damaged =
         "[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n"
@@ -83,6 +103,12 @@ TEST_F(RegFileTest, DamagedStoreKeepsItsGoodLinesAndTheOriginalBesideIt) {
         "\"DezBreite\"=\"52.5";
     writeFile(userFile(), damaged);
     EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "OrgCapHeight", "NO"), "600");
+    const std::vector<std::string> copies = damagedCopies(folders.currentUser);
+    ASSERT_EQ(copies.size(), 1u) << "kept when read, before any save";
+    EXPECT_TRUE(isDamagedCopyName(copies[0])) << copies[0];
+    EXPECT_EQ(readFile(folders.currentUser / copies[0]).value_or(""), damaged);
+    EXPECT_EQ(registry.takeDamageNotice(), "settings file was damaged; kept as " + copies[0] + "; defaults used");
+    EXPECT_EQ(registry.takeDamageNotice(), "") << "said once";
 
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "0"));
     EXPECT_EQ(read(Programm, "OrgCapHeight"), "600");
@@ -90,12 +116,99 @@ TEST_F(RegFileTest, DamagedStoreKeepsItsGoodLinesAndTheOriginalBesideIt) {
     EXPECT_EQ(read(Programm, "WindowState"), "0");
     EXPECT_EQ(read(Programm, "DezBreite"), "DEFAULT");
     EXPECT_EQ(readFile(userFile()).value_or("").find("junk"), std::string::npos);
-    const fs::path kept = fs::path(userFile()).concat(".damaged");
-    EXPECT_EQ(readFile(kept).value_or(""), damaged);
 
-    // The repaired store is clean: later saves leave the kept original as it is.
+    // The repaired store is clean: later saves and starts leave the kept original as it is.
     ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "WindowState", "1"));
-    EXPECT_EQ(readFile(kept).value_or(""), damaged);
+    Registry later(folders);
+    EXPECT_EQ(later.readString(HKEY_CURRENT_USER, Programm, "WindowState", "D"), "1");
+    EXPECT_EQ(later.takeDamageNotice(), "");
+    EXPECT_EQ(damagedCopies(folders.currentUser), copies);
+    EXPECT_EQ(readFile(folders.currentUser / copies[0]).value_or(""), damaged);
+}
+
+TEST_F(RegFileTest, EachDamagedStoreIsKeptAndOnlyTheFiveNewestStay) {
+    // Damage found in earlier runs, the oldest first; a plain ".damaged" of older versions is
+    // no copy of this kind and stays.
+    const std::vector<std::string> earlier = {"registry.reg.damaged-20240101-100000",
+                                              "registry.reg.damaged-20240102-100000",
+                                              "registry.reg.damaged-20240103-100000",
+                                              "registry.reg.damaged-20240104-100000",
+                                              "registry.reg.damaged-20240104-100000-2"};
+    for (const std::string& name : earlier) writeFile(folders.currentUser / name, name);
+    writeFile(folders.currentUser / "registry.reg.damaged", "older version");
+
+    for (int run = 0; run < 2; ++run) {
+        const std::string damaged = "\x7F" + std::to_string(run) + "\n[HKEY_CURRENT_USER\\Software]\n\"A\"=\"1\"\n";
+        writeFile(userFile(), damaged);
+        Registry started(folders);
+        EXPECT_EQ(started.readString(HKEY_CURRENT_USER, "Software", "A", "D"), "1");
+        EXPECT_NE(started.takeDamageNotice(), "") << "run " << run;
+        const std::vector<std::string> copies = damagedCopies(folders.currentUser);
+        ASSERT_EQ(copies.size(), 5u) << "run " << run;
+        EXPECT_EQ(readFile(folders.currentUser / copies.back()).value_or(""), damaged) << "run " << run;
+        EXPECT_EQ(copies.front(), earlier[static_cast<std::size_t>(run) + 1]) << "the oldest is dropped";
+    }
+    EXPECT_EQ(readFile(folders.currentUser / "registry.reg.damaged").value_or(""), "older version");
+
+    // A run that ended before it could save: the same damage at the next start is kept once.
+    Registry again(folders);
+    EXPECT_EQ(again.readString(HKEY_CURRENT_USER, "Software", "A", "D"), "1");
+    EXPECT_EQ(again.takeDamageNotice(), "");
+    EXPECT_EQ(damagedCopies(folders.currentUser).size(), 5u);
+}
+
+TEST_F(RegFileTest, MachineStoreIsReadDamagedButNeverCopied) {
+    writeFile(folders.localMachine / RegFile::FileName, "junk\n[HKEY_LOCAL_MACHINE\\Software]\n\"A\"=\"1\"\n");
+    EXPECT_EQ(registry.readString(HKEY_LOCAL_MACHINE, "Software", "A", "D"), "1");
+    EXPECT_EQ(registry.takeDamageNotice(), "");
+    EXPECT_EQ(folderEntries(folders.localMachine), std::vector<std::string>{RegFile::FileName});
+}
+
+// Files left by saves that were interrupted, and their look-alikes that are not ours.
+TEST_F(RegFileTest, StrayTemporaryFilesOfEarlierRunsAreRemovedAtStartAndBeforeEachSave) {
+    struct Stray {
+        const char* name;
+        bool old;  // older than this program
+        bool removed;
+    };
+    const std::vector<Stray> strays = {
+        {".registry.reg.a1B2c3", true, true},
+        {".registry.reg.Zz9999", true, true},
+        {".registry.reg.x1y2z3", false, false},   // as new as a save running now
+        {".registry.reg.a1B2c", true, false},     // not the pattern: five letters
+        {".registry.reg.a1B2c3d", true, false},   // seven
+        {".registry.reg.a1-2c3", true, false},    // a character mkostemp never uses
+        {"registry.reg.a1B2c3", true, false},     // not hidden
+        {".other.reg.a1B2c3", true, false},
+        {".registry.reg.damaged", true, false},
+    };
+    const auto plant = [&] {
+        for (const Stray& s : strays) {
+            writeFile(folders.currentUser / s.name, "[HKEY_CURRENT_USER\\Soft");
+            const timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+            if (s.old) {
+                ASSERT_EQ(::utimensat(AT_FDCWD, (folders.currentUser / s.name).c_str(), past, 0), 0);
+            }
+        }
+    };
+    const auto expectCleaned = [&](const char* when) {
+        for (const Stray& s : strays) {
+            EXPECT_EQ(!fs::exists(folders.currentUser / s.name), s.removed) << s.name << " " << when;
+        }
+    };
+    // A folder of that name is not a file this store made.
+    fs::create_directories(folders.currentUser / ".registry.reg.Dir123");
+    const timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folders.currentUser / ".registry.reg.Dir123").c_str(), past, 0), 0);
+
+    plant();
+    EXPECT_EQ(registry.readString(HKEY_CURRENT_USER, Programm, "Directory", "D"), "D");
+    expectCleaned("at start");
+
+    plant();
+    ASSERT_TRUE(registry.writeString(HKEY_CURRENT_USER, Programm, "Directory", "/x"));
+    expectCleaned("after a save");
+    EXPECT_TRUE(fs::is_directory(folders.currentUser / ".registry.reg.Dir123"));
 }
 
 TEST_F(RegFileTest, StoreCutAnywhereReadsEachValueWholeOrAsTheDefault) {

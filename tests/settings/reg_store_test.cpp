@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}, 0},
         DamageCase{"text written as bytes", K + "\"A\"=hex(1):48,69,00\n", {{"A", std::string("Hi\0", 3)}}, {}, 0},
         DamageCase{"text written as bytes that are no list", K + "\"A\"=hex(1):4g,00\n", {}, {"A"}, 1},
+        DamageCase{"binary value that is no list of bytes", K + "\"A\"=hex(7):41,zz\n\"B\"=hex:\r\r\n", {}, {"A", "B"}, 2},
         DamageCase{"number written as too few bytes", K + "\"N\"=hex(4):0c,00\n", {}, {"N"}, 1},
         DamageCase{"later value of the same name wins", K + "\"A\"=\"1\"\n\"a\"=\"2\"\n", {{"A", "2"}}, {}, 0},
         DamageCase{"bytes of a Windows-1252 editor read as themselves", K + "\"A\"=\"H\xF6he \x80\"\n",

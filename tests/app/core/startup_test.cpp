@@ -19,6 +19,7 @@
 #include "app/qt/qt_seams.h"
 #include "seams/download.h"
 #include "link/scripted_serial_port.h"
+#include "base/kept_copies.h"
 #include "base/values.h"
 #include "settings/registry.h"
 #include "support/temp_home.h"
@@ -372,6 +373,105 @@ TEST_F(Startup, AnEmptyLanguageFileIsAMissingOne) {
     ProgramRun run;
     EXPECT_FALSE(load(run));
     EXPECT_EQ(run.boxes.boxes.size(), 1u);
+}
+
+// A Standard.lng the program cannot use is kept aside and the shipped file of the system
+// language takes its place, as at the first start; a file that reads and names its language
+// stays, however few rows it has.
+struct DamagedLanguageCase {
+    const char* legend;
+    std::string standard;
+    std::string systemLanguage;
+    bool replaced;
+    const char* endCaption;  // of Menu 16 after the start
+};
+
+TEST_F(Startup, AnUnusableLanguageFileIsReplacedAndTheDataLogSaysSo) {
+    const std::vector<DamagedLanguageCase> cases = {
+        {"empty", "", "english", true, "E&xit"},
+        {"random bytes", std::string("\x8F\x00\xC3(\xFF\r\x1A\x02=\x7F", 11), "german", true, "&Beenden"},
+        {"only the section", "[General]\r\n", "english", true, "E&xit"},
+        {"no language named", "[General]\r\nLanguage=\r\nStatus=3\r\n[Menu_Caption]\r\n16=Quit\r\n", "english",
+         true, "E&xit"},
+        {"a language no file is shipped for", "\xFE\xFF", "klingon", true, "E&xit"},
+        {"names its language, lacks every row", "[General]\r\nLanguage=Plain\r\n", "english", false, "E&nde"},
+    };
+    for (const DamagedLanguageCase& c : cases) {
+        test::TempHome caseHome;
+        const fs::path standard = caseHome.dataFolder() / "Language" / "Standard.lng";
+        caseHome.write("data/skyvane/Language/Standard.lng", c.standard);
+        ProgramRun run;
+        StartupPlatform p = platform();
+        p.programFolder = caseHome.dataFolder();
+        p.systemLanguage = c.systemLanguage;
+        ASSERT_TRUE(run.program.Form_Load(p)) << c.legend;
+        EXPECT_TRUE(run.boxes.boxes.empty()) << c.legend;
+        EXPECT_TRUE(run.window.isVisible()) << c.legend;
+        EXPECT_EQ(run.window.menuCaption("Menu", 16), c.endCaption) << c.legend;
+
+        const std::string log = run.window.caption("GPS_Daten");
+        const std::vector<std::string> kept = damagedCopies(standard);
+        if (!c.replaced) {
+            EXPECT_TRUE(kept.empty()) << c.legend;
+            EXPECT_EQ(test::readFile(standard), c.standard) << c.legend;
+            EXPECT_EQ(run.program.texts.text(95), "") << c.legend << ": a missing row is an empty text";
+            EXPECT_EQ(log.find("Language file failed"), std::string::npos) << c.legend;
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u) << c.legend;
+        EXPECT_EQ(test::readFile(standard.parent_path() / kept[0]), c.standard) << c.legend;
+        const std::string used = c.systemLanguage == "german" ? "German.lng" : "English.lng";
+        EXPECT_EQ(test::readFile(standard), test::readFile(shipped / used)) << c.legend;
+        EXPECT_NE(run.program.texts.text(95), "") << c.legend;
+        EXPECT_NE(log.find("Language file failed: Standard.lng could not be used; kept as " + kept[0] + "; " + used +
+                           " used instead"),
+                  std::string::npos)
+            << c.legend << ": " << log;
+    }
+}
+
+TEST_F(Startup, AnUnusableLanguageFileIsReplacedByACopyInTheProgramFolderWhenNoneIsShipped) {
+    shipped.clear();
+    home.write("data/skyvane/Language/Standard.lng", "[General]");
+    const std::string english = test::readFile(fs::path(SKYVANE_SOURCE_DIR) / "i18n/languages/English.lng").value();
+    home.write("data/skyvane/Language/English.lng", english);
+    ProgramRun run;
+    ASSERT_TRUE(load(run));
+    EXPECT_EQ(run.window.menuCaption("Menu", 16), "E&xit");
+    EXPECT_EQ(test::readFile(home.dataFolder() / "Language" / "Standard.lng"), english);
+}
+
+TEST_F(Startup, WithoutAnyUsableLanguageFileTheDamagedOneStaysAndTheProgramEnds) {
+    shipped.clear();
+    home.write("data/skyvane/Language/Standard.lng", "[General]\r\n");
+    home.write("data/skyvane/Language/German.lng", "\x01\x02");
+    ProgramRun run;
+    EXPECT_FALSE(load(run));
+    ASSERT_EQ(run.boxes.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes.boxes[0].title, "Language file failed");
+    EXPECT_EQ(run.program.calls, std::vector<std::string>{"endProgram"});
+    EXPECT_EQ(test::readFile(home.dataFolder() / "Language" / "Standard.lng"), "[General]\r\n");
+    EXPECT_TRUE(damagedCopies(home.dataFolder() / "Language" / "Standard.lng").empty());
+}
+
+TEST_F(Startup, ADamagedStoreIsNamedInTheDataLogOnce) {
+    home.write("config/skyvane/registry.reg", "\x01\x02 not a store\n[HKEY_CURRENT_USER\\Software\\Skyvane\\Programm]\n");
+    home.newRun();
+    {
+        ProgramRun run;
+        ASSERT_TRUE(load(run));
+        const std::vector<std::string> kept = damagedCopies(home.storeFile());
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string log = run.window.caption("GPS_Daten");
+        EXPECT_NE(log.find("settings file was damaged; kept as " + kept[0] + "; defaults used"), std::string::npos)
+            << log;
+        run.program.Menu_Click(16);
+    }
+    home.newRun();
+    ProgramRun next;
+    ASSERT_TRUE(load(next));
+    EXPECT_EQ(next.window.caption("GPS_Daten").find("settings file was damaged"), std::string::npos);
+    EXPECT_EQ(damagedCopies(home.storeFile()).size(), 1u);
 }
 
 struct MetricCase {
