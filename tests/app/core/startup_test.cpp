@@ -404,7 +404,7 @@ TEST_F(Startup, AnUnusableLanguageFileIsReplacedAndTheDataLogSaysSo) {
         StartupPlatform p = platform();
         p.programFolder = caseHome.dataFolder();
         p.systemLanguage = c.systemLanguage;
-        ASSERT_TRUE(run.program.Form_Load(p)) << c.legend;
+        ASSERT_TRUE(run.program.session.Form_Load(p)) << c.legend;
         EXPECT_TRUE(run.boxes.boxes.empty()) << c.legend;
         EXPECT_TRUE(run.window.isVisible()) << c.legend;
         EXPECT_EQ(run.window.menuCaption("Menu", 16), c.endCaption) << c.legend;
