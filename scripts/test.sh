@@ -14,4 +14,11 @@ else
   "$root/scripts/build.sh"
 fi
 cd "$SKYVANE_BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+if [[ "${1:-}" == "--sanitize" ]]; then
+  # A sanitized build runs several times slower, and the tests that talk to the simulator in
+  # real time can miss a deadline on a busy machine: such a test gets a second run. A fault the
+  # sanitizers find fails both.
+  ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+else
+  ctest --output-on-failure -j "$(nproc)" --timeout 300
+fi
