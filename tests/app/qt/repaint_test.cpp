@@ -20,6 +20,8 @@
 #include "app/qt/painter_surface.h"
 #include "app/qt/picture_box.h"
 #include "app/qt/qt_seams.h"
+#include "instruments/compass.h"
+#include "instruments/sky_view.h"
 #include "link/scripted_serial_port.h"
 #include "seams/dialogs.h"
 
@@ -152,6 +154,34 @@ TEST(Repaint, ASteadyReceiverRepaintsOnlyWhatChanged) {
     ASSERT_EQ(shown.size(), full.size());
     EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32))
         << "the partial repaints left the screen different from a full repaint";
+}
+
+// A box that was resized, given another font or cleared by the layout is drawn anew by the next
+// pass: what it holds then equals a drawing of the same state from scratch.
+TEST(Repaint, AResizedOrRestyledBoxShowsNoStalePicture) {
+    LiveWindow live;
+    for (int s = 0; s < 2; ++s) live.second();
+    PictureBox& compass = *live.window.pictureBox("Anzeige_Kompass");
+    PictureBox& sats = *live.window.pictureBox("Anzeige_Sats");
+    compass.resize(compass.width() + 20, compass.height() + 20);
+    QFont font = sats.font();
+    font.setPointSizeF(font.pointSizeF() + 3);
+    sats.setFont(font);
+    // The receiver stays the same: the bar's picture too.
+    PictureBox& bar = *live.window.pictureBox("Anzeige_Empfang");
+    const QImage barBefore = bar.canvas().copy();
+    bar.clear();
+    live.second();
+
+    const QImage compassShown = compass.canvas().copy();
+    const QImage satsShown = sats.canvas().copy();
+    compass.clear();
+    paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course, live.events);
+    sats.clear();
+    drawSkyView(*live.surfaces.surface("Anzeige_Sats"), live.acq.rs.Satellites);
+    EXPECT_TRUE(compass.canvas() == compassShown) << "the resized compass";
+    EXPECT_TRUE(sats.canvas() == satsShown) << "the sky view with its new font";
+    EXPECT_TRUE(bar.canvas() == barBefore) << "the signal bar cleared in between";
 }
 
 // A label lays out only the lines it can show; on screen that must not differ from laying out
