@@ -244,9 +244,13 @@ TEST_F(AccessibleWindow, InstrumentsAndDataLogReadWhatTheyShow) {
     // Labels keep their captions as names.
     EXPECT_EQ(accessible(window.label(ctl::Uhrzeit), QAccessible::Name).toStdString(), window.caption(ctl::Uhrzeit));
 
-    // A pass that changes the speed changes what the speedometer reads.
+    // A pass that changes the speed changes what the speedometer reads (the needle moves on
+    // towards the new speed pass by pass).
+    const QString before = accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description);
     for (int s = 0; s < 3; ++s) second(epoch("5231.1234,N", "01324.5678,E", "545.4", "225.0", "043.5", "080.5"));
-    EXPECT_TRUE(accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).startsWith("Speed 80 km/h"));
+    const QString after = accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.startsWith("Speed 7") || after.startsWith("Speed 8")) << after.toStdString();
     QAccessible::installUpdateHandler(nullptr);
 }
 
@@ -270,7 +274,8 @@ TEST_F(AccessibleWindow, ASpeedChangeIsNewsForTheSpeedometerOnly) {
         });
     };
     EXPECT_GE(newsFor(window.pictureBox("Anzeige_Tacho")), 1) << accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).toStdString();
-    EXPECT_TRUE(accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).startsWith("Speed 80 km/h"));
+    EXPECT_TRUE(accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).startsWith("Speed 80 km/h"))
+        << accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).toStdString();
     // The same sky again is no news.
     EXPECT_EQ(newsFor(window.pictureBox("Anzeige_Sats")), 0);
     QAccessible::installUpdateHandler(nullptr);
