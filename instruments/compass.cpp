@@ -28,6 +28,21 @@ const std::array<CompassLetter, 8> CompassLetters{{
     {"S", true}, {"SW", false}, {"W", true}, {"NW", false},
 }};
 
+CompassLetterTexts designedCompassLetters() {
+    CompassLetterTexts letters;
+    for (std::size_t k = 0; k < letters.size(); ++k) letters[k] = CompassLetters[k].text;
+    return letters;
+}
+
+CompassLetterTexts compassLetterTexts(const LanguageTable& texts) {
+    CompassLetterTexts letters = designedCompassLetters();
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        const std::string& row = texts.text(CompassLetterRow + static_cast<int>(k));
+        if (!row.empty()) letters[k] = row;
+    }
+    return letters;
+}
+
 SurfacePoint CompassGeometry::rosePoint(double d, double aDeg) const {
     const double a = radians(aDeg);
     return {cx + (cx - d) * std::cos(a), cy + (cy - d) * std::sin(a)};
@@ -88,7 +103,7 @@ bool compassDue(const ReceiverState& rs) {
     return rs.RedrawRequest != 0 || (rs.SpeedSeen == 1 && rs.Speed > 0);
 }
 
-void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events) {
+void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events, const CompassLetterTexts& letters) {
     const CompassGeometry geo = compassGeometry(box.width(), box.height(), box.fontSize());
     const std::optional<int> w0 = compassTickWidth(geo.cx);
     const Colour fore = box.foreColor();
@@ -113,7 +128,7 @@ void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events) {
         line(box, geo.rosePoint(geo.t, a), geo.rosePoint(50, a), fore);
         std::string text;
         if (k < static_cast<int>(CompassLetters.size())) {
-            text = CompassLetters[static_cast<std::size_t>(k)].text;
+            text = letters[static_cast<std::size_t>(k)];
             box.setFontBold(CompassLetters[static_cast<std::size_t>(k)].bold);
         }
         const SurfacePoint at = geo.letterAnchor(a, box.textWidth(text), box.textHeight(text));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "i18n/language_table.h"
 #include "seams/clock.h"
 #include "instruments/drawing_surface.h"
 #include "nmea/receiver_state.h"
@@ -47,11 +48,20 @@ struct CompassLetter {
 };
 extern const std::array<CompassLetter, 8> CompassLetters;
 
+// The texts of the eight letters from north round.
+using CompassLetterTexts = std::array<std::string, 8>;
+// `Text` rows 100 to 107 of the language file, north round; a missing row keeps its designed
+// letter.
+inline constexpr int CompassLetterRow = 100;
+CompassLetterTexts compassLetterTexts(const LanguageTable& texts);
+CompassLetterTexts designedCompassLetters();
+
 // The decoding pass draws the compass on a redraw request or while moving with a speed seen
 // in this pass; at a standstill the last course stays.
 bool compassDue(const ReceiverState& rs);
 
 // Draws the rose with the needle at the course, then serves pending window events.
-void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events);
+void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events,
+                  const CompassLetterTexts& letters = designedCompassLetters());
 
 }  // namespace skyvane

@@ -75,6 +75,8 @@ std::string dgpsCaption(ReceiverState& rs, const LanguageTable& texts) {
 
 }  // namespace
 
+std::string receptionRatingText(const LanguageTable& texts, double hdop) { return texts.text(rateReception(hdop).row); }
+
 void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTable&) {
     window.setCaption(ctl::Uhrzeit, rs.ClockText);
 }

@@ -2,6 +2,7 @@
 // The captions a decoding pass writes into the window's labels: the clock, the odometer, the
 // block of satellites, buffer, reception, altitude and DGPS, and the two speed labels.
 #include <cstdint>
+#include <string>
 
 #include "seams/window.h"
 #include "i18n/language_table.h"
@@ -24,6 +25,9 @@ void WriteOdometerLabel(ReceiverState& rs, WindowControls& window, const Languag
 // `GPS_Satelliten`, `Buffer`, `GPS_Empfang` (choosing `ReceptionColour`), `GPS_Hoehe` and
 // `GPS_DGPS`, in this order. Also keeps the time of the latest DGPS fix, which the DGPS label
 // shows as "lost since" while the fix goes on without corrections.
+// The rating of the reception that `GPS_Empfang` shows after the HDOP (`Text` 45 to 48).
+std::string receptionRatingText(const LanguageTable& texts, double hdop);
+
 void WriteLabelBlock(ReceiverState& rs, WindowControls& window, const LanguageTable& texts);
 
 // `Geschwindigkeit` and `Geschwindigkeit2`, only in passes that decoded a speed.

@@ -18,6 +18,11 @@ public:
 
     virtual std::string caption(std::string_view control) const = 0;
     virtual void setCaption(std::string_view control, const std::string& text) = 0;
+    // What assistive technology reads for a control: its name and what it shows now. A window
+    // that offers none ignores it.
+    virtual void setAccessibleText(std::string_view control, const std::string& name, const std::string& description) {
+        (void)control, (void)name, (void)description;
+    }
 
     virtual std::string windowCaption() const = 0;
     virtual void setWindowCaption(const std::string& text) = 0;

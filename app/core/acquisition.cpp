@@ -1,9 +1,11 @@
 #include "app/core/acquisition.h"
 
+#include <optional>
 #include <type_traits>
 
 #include "instruments/altitude_profile.h"
 #include "instruments/compass.h"
+#include "instruments/descriptions.h"
 #include "instruments/position_text.h"
 #include "instruments/signal_bar.h"
 #include "instruments/sky_view.h"
@@ -48,6 +50,9 @@ PassReport Acquisition::runPass() {
     PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this, passSteps_};
     PassReport report = NMEA_Auswertung(env);
     passRunning_ = false;
+    // A screen reader reads the newest whole sentence, not the log's buffer.
+    if (!report.sentence.empty() && !report.damaged)
+        window().setAccessibleText(ctl::GPS_Daten, accessibleName(texts, Described::DataLog), report.sentence);
     return report;
 }
 
@@ -205,10 +210,13 @@ DrawingSurface* Acquisition::surface(std::string_view boxName) {
 
 void Acquisition::drawSpeedometer(int needleSpeed) {
     // The statistics belong to the pass, not to the dial: they count also with no box to draw on.
-    if (DrawingSurface* box = surface(ctl::Anzeige_Tacho))
+    if (DrawingSurface* box = surface(ctl::Anzeige_Tacho)) {
         TachoDarstellen(*box, rs, needleSpeed, dialConstantsFrom(settings));
-    else
+        window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
+                                   describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
+    } else {
         addSpeedSample(rs, needleSpeed);
+    }
 }
 
 namespace {
@@ -228,14 +236,20 @@ void drawUnlessShown(LastDrawing<Inputs>& last, DrawingSurface& box, std::type_i
 void Acquisition::drawCompass() {
     if (!compassDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Kompass)) {
-        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course}, rs.RedrawRequest != 0,
-                        [&] { paintCompass(*box, rs.Course, events()); });
+        // The description follows every drawing the pass asks for, also one the box already shows.
+        window().setAccessibleText(ctl::Anzeige_Kompass, accessibleName(texts, Described::Compass),
+                                   describeCourse(texts, rs.Course));
+        CompassLetterTexts letters = compassLetterTexts(texts);
+        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, rs.RedrawRequest != 0,
+                        [&] { paintCompass(*box, rs.Course, events(), letters); });
     }
 }
 
 void Acquisition::drawSignalBar() {
     if (!signalBarDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Empfang)) {
+        window().setAccessibleText(ctl::Anzeige_Empfang, accessibleName(texts, Described::SignalBar),
+                                   describeReception(texts, rs.Hdop));
         drawUnlessShown(signalBarDrawn_, *box, std::tuple{lookOf(*box), rs.Hdop, rs.SatsInUse, rs.ReceptionColour},
                         rs.RedrawRequest != 0, [&] { paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour); });
     }
@@ -244,6 +258,8 @@ void Acquisition::drawSignalBar() {
 void Acquisition::drawSkyView() {
     if (!skyViewDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) {
+        window().setAccessibleText(ctl::Anzeige_Sats, accessibleName(texts, Described::SkyView),
+                                   describeSky(texts, rs.Satellites, rs.SatsInView, rs.SatsInUse));
         // What the view shows of each satellite in view; the table's stamps are not drawn.
         std::vector<std::array<double, 4>> shown;
         for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn) {
@@ -261,6 +277,11 @@ void Acquisition::drawProfile() {
         const ProfileEnv env{*box, window(), texts, rs.AcquisitionRunning, rs.RedrawRequest != 0};
         HoehenprofilDarstellen(profile, env, static_cast<float>(rs.AltitudeSmoothed), rs.Speed);
         GeschwindigkeitsprofilDarstellen(profile, env, rs.Speed);
+        const bool extremes = profile.MinAltitude < ProfileState::NoMinimum;
+        window().setAccessibleText(ctl::Anzeige_Hoehe, accessibleName(texts, Described::Profile),
+                                   describeAltitude(texts, rs.AltitudeSmoothed,
+                                                    extremes ? std::optional<int>(profile.MinAltitude) : std::nullopt,
+                                                    extremes ? std::optional<int>(profile.MaxAltitude) : std::nullopt));
     }
     rs.LastDrawnSpeed = rs.Speed;
 }

@@ -17,6 +17,7 @@
 #include "seams/window.h"
 #include "i18n/language_table.h"
 #include "instruments/altitude_profile.h"
+#include "instruments/compass.h"
 #include "instruments/drawing_surface.h"
 #include "link/com_port_auto.h"
 #include "seams/serial_port.h"
@@ -144,7 +145,7 @@ private:
     SurfaceProvider* surfaces_ = nullptr;
     PassSteps* passSteps_ = nullptr;
     CommandSteps* commandSteps_ = nullptr;
-    LastDrawing<std::tuple<SurfaceLook, double>> compassDrawn_;
+    LastDrawing<std::tuple<SurfaceLook, double, CompassLetterTexts>> compassDrawn_;
     LastDrawing<std::tuple<SurfaceLook, std::vector<std::array<double, 4>>>> skyViewDrawn_;
     LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
     ProgramShell* shell_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/qt/gps_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,6 +78,19 @@ GPSWindow::~GPSWindow() {
 std::string GPSWindow::caption(std::string_view control) const {
     const Label* found = label(control);
     return found ? found->caption() : std::string();
+}
+
+void GPSWindow::setAccessibleText(std::string_view control, const std::string& name, const std::string& description) {
+    QWidget* widget = label(control);
+    if (widget == nullptr) widget = pictureBox(control);
+    if (widget == nullptr) return;
+    // The pass describes every box many times a second; only a change is news for a reader.
+    if (const QString shown = toDisplayText(name); widget->accessibleName() != shown) widget->setAccessibleName(shown);
+    const QString text = toDisplayText(description);
+    if (widget->accessibleDescription() == text) return;
+    widget->setAccessibleDescription(text);
+    QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void GPSWindow::setCaption(std::string_view control, const std::string& text) {

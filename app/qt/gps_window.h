@@ -47,6 +47,9 @@ public:
     // unknown control or menu array is noted once on stderr.
     std::string caption(std::string_view control) const override;
     void setCaption(std::string_view control, const std::string& text) override;
+    // Sets the control's accessible name and description; a description that changed is
+    // announced (QAccessible::DescriptionChanged).
+    void setAccessibleText(std::string_view control, const std::string& name, const std::string& description) override;
     std::string windowCaption() const override { return windowCaption_; }
     void setWindowCaption(const std::string& text) override;
     bool menuExists(std::string_view array, int index) const override;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "i18n/language.h"
 #include "instruments/recording_surface.h"
 #include "support/surface_geometry.h"
 
@@ -38,10 +41,10 @@ struct Drawing {
     SurfaceOp background, hub;
 };
 
-Drawing draw(RecordingSurface& box, double course) {
+Drawing draw(RecordingSurface& box, double course, const CompassLetterTexts& letters = designedCompassLetters()) {
     WatchingEvents events;
     events.box = &box;
-    paintCompass(box, course, events);
+    paintCompass(box, course, events, letters);
     Drawing d;
     const auto& ops = box.ops;
     EXPECT_EQ(ops.size(), 55u);
@@ -104,31 +107,64 @@ TEST(Compass, DesignExampleAsNumbers) {
     EXPECT_EQ(d.hub.fillStyle, FillStyle::Solid);
 }
 
-TEST(Compass, LettersBoldForTheFourMainDirections) {
+// The letters come from the language file's rows; a file without them shows the designed
+// German ones, and a single missing row keeps its designed letter.
+struct LetterCase {
+    const char* what;
+    const char* file;      // a shipped language file, or nullptr for none
+    const char* rows;      // or Text rows written into a file of its own
+    const char* want[8];
+};
+
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.what; }
+
+class CompassLetterTest : public ::testing::TestWithParam<LetterCase> {};
+
+TEST_P(CompassLetterTest, LettersFromTheLanguageFileBoldForTheFourMainDirections) {
+    const LetterCase& c = GetParam();
+    LanguageTable texts;
+    RecordingWindow window;
+    RecordingMessageBoxes boxes;
+    std::string path = c.file != nullptr ? std::string(SKYVANE_SOURCE_DIR) + "/i18n/languages/" + c.file : "";
+    if (c.rows != nullptr) {
+        path = ::testing::TempDir() + "/compass_letters.lng";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[General]\r\nLanguage=Test\r\n[Text]\r\n", f);
+        std::fputs(c.rows, f);
+        std::fclose(f);
+    }
+    if (!path.empty()) OpenLanguage(path, texts, window, boxes);
+
     RecordingSurface box = designBox();
-    const Drawing d = draw(box, 0);
-    struct Want {
-        const char* text;
-        bool bold;
-        double angle;
-    } want[] = {
-        {"N", true, -90}, {"NO", false, -45}, {"O", true, 0},   {"SO", false, 45}, {"S", true, 90},
-        {"SW", false, 135}, {"W", true, 180}, {"NW", false, 225}, {"", false, 270},
-    };
+    const Drawing d = draw(box, 0, compassLetterTexts(texts));
+    const double angles[] = {-90, -45, 0, 45, 90, 135, 180, 225, 270};
     for (std::size_t k = 0; k < 9; ++k) {
+        const std::string want = k < 8 ? c.want[k] : "";
+        const bool bold = k < 8 && k % 2 == 0;
         const SurfaceOp& letter = d.letters[k];
-        EXPECT_EQ(letter.text, want[k].text);
-        EXPECT_EQ(letter.fontBold, want[k].bold) << want[k].text;
+        EXPECT_EQ(letter.text, want) << k;
+        EXPECT_EQ(letter.fontBold, bold) << want;
         EXPECT_EQ(letter.colour, Fore);
         // Centred on its anchor, measured in the weight it is written in.
-        const double tw = RecordingSurface::charWidth(9, want[k].bold) * static_cast<double>(letter.text.size());
+        const double tw = RecordingSurface::charWidth(9, bold) * static_cast<double>(letter.text.size());
         const double th = RecordingSurface::lineHeight(9);
         const auto centre = polar(letter.x1 + tw / 2, letter.y1 + th / 2, 1177, 1177);
-        EXPECT_NEAR(centre.radius, 810.857, 1e-3) << want[k].text;
-        EXPECT_NEAR(angleBetween(centre.angle, radians(want[k].angle)), 0, 1e-9) << want[k].text;
+        EXPECT_NEAR(centre.radius, 810.857, 1e-3) << want;
+        EXPECT_NEAR(angleBetween(centre.angle, radians(angles[k])), 0, 1e-9) << want;
     }
     EXPECT_FALSE(box.fontBold()) << "the last letter leaves the font non-bold";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Compass, CompassLetterTest,
+    ::testing::Values(
+        LetterCase{"no language file", nullptr, nullptr, {"N", "NO", "O", "SO", "S", "SW", "W", "NW"}},
+        LetterCase{"a file without the rows", nullptr, "8=Speed\r\n", {"N", "NO", "O", "SO", "S", "SW", "W", "NW"}},
+        LetterCase{"a file with some rows", nullptr, "100=Nord\r\n102=Est\r\n107=  \r\n",
+                   {"Nord", "NO", "Est", "SO", "S", "SW", "W", "NW"}},
+        LetterCase{"the shipped English file", "English.lng", nullptr, {"N", "NE", "E", "SE", "S", "SW", "W", "NW"}},
+        LetterCase{"the shipped German file", "German.lng", nullptr, {"N", "NO", "O", "SO", "S", "SW", "W", "NW"}}));
 
 TEST(Compass, NeedlePointsAtTheLetterOfTheCourse) {
     struct Case {

@@ -324,8 +324,8 @@ TEST(LabelsInTheReplay, GermanCaptionsAtTheEndOfTheDrive) {
     EXPECT_NE(first.find("\"GPS_FIX\":\"Suche Satelliten... 0:00 min\""), std::string::npos) << first;
     for (const char* expected : {
              "\"GPS_Status\":\"DGPS-Fix\"",
-             "\"GPS_FIX\":\"Fix seit 00:01:02 (erreicht nach 0:03 min)\"",
-             "\"GPS_Satelliten\":\"Satelliten: 9 empfangen, 9 sichtbar, 08 genutzt\"",
+             "\"GPS_FIX\":\"Fix 00:01:02 (TTFF 0:03 min)\"",
+             "\"GPS_Satelliten\":\"Sats: 9 empf., 9 sichtbar, 08 genutzt\"",
              "\"GPS_Empfang\":\"Empfang (HDOP): .9 (gut)\"",
              "\"Geschwindigkeit\":\" 80 km/h\"",
              "\"GPS_Bgrad\":\"52.53128\xC2\xB0 Nord\"",

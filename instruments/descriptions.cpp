@@ -1,0 +1,104 @@
+#include "instruments/descriptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "base/values.h"
+#include "i18n/text_helpers.h"
+#include "nmea/status_labels.h"
+
+namespace skyvane {
+
+namespace {
+
+enum TextRow {
+    SpeedUnit = 9,
+    FirstName = 110,
+    SpeedDescription = 120,
+    CourseDescription = 121,
+    SkyDescription = 122,
+    AltitudeDescription = 123,
+    AltitudeRangeDescription = 124,
+    ReceptionDescription = 125,
+    FirstDirectionWord = 130,
+};
+
+// What a file without the rows gets.
+constexpr std::array<const char*, 6> DefaultNames{"Speedometer", "Compass",        "Sky view",
+                                                  "Altitude and speed profile", "Signal quality", "Data log"};
+constexpr std::array<const char*, 8> DefaultDirections{"north", "north-east", "east", "south-east",
+                                                       "south", "south-west", "west", "north-west"};
+
+std::string row(const LanguageTable& texts, int number, const char* fallback) {
+    const std::string& text = texts.text(number);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+std::string whole(double value) {
+    if (!std::isfinite(value)) return "0";
+    return PlainText(std::llround(std::clamp(value, -1e15, 1e15)));
+}
+
+}  // namespace
+
+std::string accessibleName(const LanguageTable& texts, Described what) {
+    const auto index = static_cast<std::size_t>(what);
+    return row(texts, FirstName + static_cast<int>(index), DefaultNames[index]);
+}
+
+std::string describeSpeed(const LanguageTable& texts, double speed, double mean, double maximum) {
+    const std::string unit = " " + row(texts, SpeedUnit, "km/h");
+    return FillPlaceholders(row(texts, SpeedDescription, "Speed #1, mean #2, maximum #3"), whole(speed) + unit,
+                            whole(mean) + unit, whole(maximum) + unit);
+}
+
+std::string describeCourse(const LanguageTable& texts, double courseDeg) {
+    if (!std::isfinite(courseDeg)) courseDeg = 0;
+    double course = std::fmod(courseDeg, 360);
+    if (course < 0) course += 360;
+    const auto point = static_cast<std::size_t>(std::llround(course / 45)) % 8;
+    long long degrees = std::llround(course) % 360;
+    return FillPlaceholders(row(texts, CourseDescription, "Course #1 degrees, #2"), PlainText(degrees),
+                            row(texts, FirstDirectionWord + static_cast<int>(point), DefaultDirections[point]));
+}
+
+std::string describeSky(const LanguageTable& texts, const SatelliteTable& satellites, int inView,
+                        const std::string& used) {
+    struct Heard {
+        int prn;
+        double snr;
+    };
+    std::vector<Heard> heard;
+    for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn)
+        if (satellites[prn].InView == 1 && satellites[prn].Snr > 0) heard.push_back({prn, satellites[prn].Snr});
+    std::stable_sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) { return a.snr > b.snr; });
+    std::string strongest;
+    for (std::size_t i = 0; i < heard.size() && i < 3; ++i)
+        strongest += (i ? ", " : "") + PlainText(heard[i].prn) + " (" + whole(heard[i].snr) + " dB)";
+    return FillPlaceholders(row(texts, SkyDescription, "#1 satellites in view, #2 used, strongest #3"),
+                            PlainText(inView), used.empty() ? "0" : used, strongest.empty() ? "-" : strongest);
+}
+
+std::string describeAltitude(const LanguageTable& texts, double altitude, std::optional<int> minimum,
+                             std::optional<int> maximum) {
+    if (!minimum || !maximum) return FillPlaceholders(row(texts, AltitudeDescription, "Altitude #1 m"), whole(altitude));
+    return FillPlaceholders(row(texts, AltitudeRangeDescription, "Altitude #1 m, minimum #2 m, maximum #3 m"),
+                            whole(altitude), PlainText(*minimum), PlainText(*maximum));
+}
+
+std::string describeReception(const LanguageTable& texts, double hdop) {
+    // The label's rating reads " (good)": the reader gets the word alone.
+    std::string rating = receptionRatingText(texts, hdop);
+    std::erase_if(rating, [](char c) { return c == '(' || c == ')'; });
+    const auto first = rating.find_first_not_of(' ');
+    rating = first == std::string::npos ? "" : rating.substr(first, rating.find_last_not_of(' ') - first + 1);
+    std::string value = SignedText(hdop);
+    value.erase(0, value.find_first_not_of(' '));
+    // The label's ".9" reads better aloud as "0.9".
+    if (!value.empty() && value[0] == '.') value.insert(0, "0");
+    return FillPlaceholders(row(texts, ReceptionDescription, "HDOP #1, #2"), value, rating);
+}
+
+}  // namespace skyvane
