@@ -18,17 +18,13 @@
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
 #include "support/laid_out_window.h"
+#include "support/open_port_one.h"
 
 namespace skyvane {
 namespace {
 
-std::string summed(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
+using test::OpenPortOne;
+using test::summed;
 
 // Twelve satellites heard, in view and used, DGPS from a station with a four-digit number,
 // four-digit altitudes; one epoch per pair of hemispheres.
@@ -52,18 +48,6 @@ std::string epoch(const std::string& lat, const std::string& lon, const std::str
 
 const std::string EpochNorthEast = epoch("5231.1234,N", "17959.9999,E", "8848.9");
 const std::string EpochSouthWest = epoch("8959.9999,S", "12327.5678,W", "1234.5");
-
-class OpenPortOne : public CommandSteps {
-public:
-    void NMEA_INIT(Acquisition& acq) override {
-        acq.rs.resetForLinkOpened(acq.clock().tickCount());
-        acq.rs.PortNumber = 1;
-        acq.comm1().setCommPort(1);
-        acq.comm1().setSettings("4800,n,8,1");
-        acq.comm1().open();
-        acq.rs.LinkPhase = LinkStage::Idle;
-    }
-};
 
 struct Case {
     const char* file;

@@ -24,18 +24,13 @@
 #include "instruments/sky_view.h"
 #include "link/scripted_serial_port.h"
 #include "seams/dialogs.h"
+#include "support/open_port_one.h"
 
 using namespace skyvane;
+using test::OpenPortOne;
+using test::summed;
 
 namespace {
-
-std::string summed(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
 
 // One second of a moving receiver that reports exactly the same every second.
 const std::string Epoch = summed("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
@@ -43,18 +38,6 @@ const std::string Epoch = summed("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,5
                           summed("GPVTG,084.4,T,,M,022.4,N,041.5,K") +
                           summed("GPGSV,2,1,05,05,40,083,46,12,62,240,38,17,20,310,29,22,11,120,0") +
                           summed("GPGSV,2,2,05,25,70,010,41");
-
-class OpenPortOne : public CommandSteps {
-public:
-    void NMEA_INIT(Acquisition& acq) override {
-        acq.rs.resetForLinkOpened(acq.clock().tickCount());
-        acq.rs.PortNumber = 1;
-        acq.comm1().setCommPort(1);
-        acq.comm1().setSettings("4800,n,8,1");
-        acq.comm1().open();
-        acq.rs.LinkPhase = LinkStage::Idle;
-    }
-};
 
 // Paint events per widget.
 class PaintCounter : public QObject {
