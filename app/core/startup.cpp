@@ -10,6 +10,8 @@
 #include "app/core/acquisition.h"
 #include "app/core/program_folder.h"
 #include "i18n/language.h"
+#include "instruments/descriptions.h"
+#include "seams/control_names.h"
 #include "layout/proportions.h"
 #include "base/values.h"
 #include "settings/registry.h"
@@ -89,6 +91,14 @@ bool WindowSession::Form_Load(const StartupPlatform& platform) {
     }
 
     OpenLanguage(languageFile, acq_.texts, acq_.window(), acq_.boxes());
+    // A screen reader meets the boxes before the first pass draws (and describes) them.
+    for (const auto& [box, what] : {std::pair{ctl::Anzeige_Tacho, Described::Speedometer},
+                                    std::pair{ctl::Anzeige_Kompass, Described::Compass},
+                                    std::pair{ctl::Anzeige_Sats, Described::SkyView},
+                                    std::pair{ctl::Anzeige_Hoehe, Described::Profile},
+                                    std::pair{ctl::Anzeige_Empfang, Described::SignalBar},
+                                    std::pair{ctl::GPS_Daten, Described::DataLog}})
+        acq_.window().setAccessibleText(box, accessibleName(acq_.texts, what), "");
     RegEinlesen(w, acq_.events(), acq_.settings, metrics, monitors.DesktopArea);
     settingsRead_ = true;
     SaveLayoutOnExit = true;

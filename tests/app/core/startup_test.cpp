@@ -304,6 +304,13 @@ TEST_F(Startup, StepsInTheirOrder) {
                     static_cast<float>(inner / run.window.number("Uhrzeit", NumberProperty::Width).value_or(1)));
     EXPECT_EQ(run.program.session.ProgramFolder, home.dataFolder());
     EXPECT_TRUE(fs::exists(home.dataFolder() / "Language" / "Standard.lng")) << "seeded";
+    // A screen reader finds the instruments by name before the first pass draws them.
+    for (const auto& [box, name] : {std::pair{"Anzeige_Tacho", "Speedometer"}, std::pair{"Anzeige_Kompass", "Compass"},
+                                    std::pair{"Anzeige_Sats", "Sky view"},
+                                    std::pair{"Anzeige_Hoehe", "Altitude and speed profile"},
+                                    std::pair{"Anzeige_Empfang", "Signal quality"}})
+        EXPECT_EQ(run.window.pictureBox(box)->accessibleName().toStdString(), name) << box;
+    EXPECT_EQ(run.window.label("GPS_Daten")->accessibleName().toStdString(), "Data log");
 }
 
 TEST_F(Startup, ADevelopmentBuildRunsWithoutTheWindowProcedure) {
