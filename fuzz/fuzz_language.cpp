@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "fuzz/require.h"
 #include "i18n/ini_file.h"
 #include "i18n/language.h"
 #include "i18n/language_table.h"
@@ -21,11 +22,7 @@ using namespace skyvane;
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using skyvane::fuzz::require;
 
 // The menu items of the main window with their design captions.
 void addDesignMenus(RecordingWindow& window) {

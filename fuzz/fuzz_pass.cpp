@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/require.h"
 #include "seams/clock.h"
 #include "seams/window.h"
 #include "i18n/language_table.h"
@@ -59,11 +60,7 @@ public:
     std::string lastError() const override { return {}; }
 };
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using skyvane::fuzz::require;
 
 void checkPass(const ReceiverState& rs, const PassReport& report) {
     if (report.decoded) require(rs.RxBuffer.size() <= kRxCap, "receive buffer above 5000 characters after a pass");

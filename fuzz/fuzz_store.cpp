@@ -9,17 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "settings/reg_store.h"
 
 using namespace skyvane;
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using skyvane::fuzz::require;
 
 }  // namespace
 

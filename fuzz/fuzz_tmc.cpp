@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/require.h"
 #include "seams/clock.h"
 #include "seams/window.h"
 #include "i18n/language_table.h"
@@ -52,11 +53,7 @@ public:
     std::string lastError() const override { return {}; }
 };
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using skyvane::fuzz::require;
 
 struct Program {
     TmcState tmc;

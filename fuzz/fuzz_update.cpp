@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "i18n/language.h"
 #include "online/internet_update.h"
 #include "seams/clock.h"
@@ -28,11 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using skyvane::fuzz::require;
 
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
