@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   dbus-daemon
+  # The accessibility-event test: an AT-SPI bus beside Xvfb.
+  at-spi2-core
   # The packaging tests: the Debian package, its check, and the desktop files and manual pages.
   dpkg-dev lintian desktop-file-utils appstream man-db groff-base
   # The gpsd source's tests: a real gpsd fed by gpsfake.

@@ -1,5 +1,6 @@
 #include "app/qt/picture_box.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -7,7 +8,19 @@
 
 namespace skyvane {
 
+namespace {
+// A plain QWidget is a nameless filler to a screen reader, which may pass it by; the boxes are
+// pictures with a name and a description of what they show.
+QAccessibleInterface* accessibleBox(const QString& className, QObject* object) {
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    static const bool described = (QAccessible::installFactory(accessibleBox), true);
+    (void)described;
     // The canvas covers every pixel, so Qt need not erase behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_ = QImage(QSize(1, 1), QImage::Format_RGB32);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -126,11 +129,13 @@ protected:
         };
         for (std::size_t i = 0; i < painted.size(); ++i)
             for (std::size_t j = i + 1; j < painted.size(); ++j)
-                if (!designed(painted[i].name, painted[j].name)) EXPECT_FALSE(painted[i].rect.intersects(painted[j].rect))
-                    << when << ": " << painted[i].name << " \"" << shown(painted[i].name) << "\" and "
-                    << painted[j].name << " \"" << shown(painted[j].name) << "\" overlap by "
-                    << (painted[i].rect & painted[j].rect).width() << "x" << (painted[i].rect & painted[j].rect).height()
-                    << " px";
+                if (!designed(painted[i].name, painted[j].name)) {
+                    EXPECT_FALSE(painted[i].rect.intersects(painted[j].rect))
+                        << when << ": " << painted[i].name << " \"" << shown(painted[i].name) << "\" and "
+                        << painted[j].name << " \"" << shown(painted[j].name) << "\" overlap by "
+                        << (painted[i].rect & painted[j].rect).width() << "x"
+                        << (painted[i].rect & painted[j].rect).height() << " px";
+                }
     }
 
     void openShipped(const char* file) {
@@ -209,6 +214,8 @@ TEST_F(AccessibleWindow, InstrumentsAndDataLogReadWhatTheyShow) {
         QWidget* box = window.pictureBox(w.control);
         ASSERT_NE(box, nullptr) << w.control;
         EXPECT_EQ(accessible(box, QAccessible::Name), w.name) << w.control;
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        EXPECT_EQ(face != nullptr ? face->role() : QAccessible::NoRole, QAccessible::Graphic) << w.control;
         const QString description = accessible(box, QAccessible::Description);
         const QString expected = QString::fromLatin1(w.description);
         if (expected.endsWith("..."))
@@ -238,10 +245,15 @@ TEST_F(AccessibleWindow, InstrumentsAndDataLogReadWhatTheyShow) {
     QAccessible::installUpdateHandler(nullptr);
 }
 
-// The change is announced where the platform takes accessibility events (not offscreen).
+// The change is announced where the platform takes accessibility events: not offscreen, but on
+// X with an AT-SPI bus, where ctest runs it as app_qt_accessibility_events.
 TEST_F(AccessibleWindow, ASpeedChangeIsNewsForTheSpeedometerOnly) {
     QAccessible::installUpdateHandler(noteAnnouncement);
     QAccessible::setActive(true);
+    // The bridge to the bus turns active once it has connected.
+    QDeadlineTimer connecting(5000);
+    while (!QAccessible::isActive() && !connecting.hasExpired() && QGuiApplication::platformName() != "offscreen")
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!QAccessible::isActive()) {
         QAccessible::installUpdateHandler(nullptr);
         GTEST_SKIP() << "this platform plugin takes no accessibility events";
@@ -258,8 +270,9 @@ TEST_F(AccessibleWindow, ASpeedChangeIsNewsForTheSpeedometerOnly) {
         });
     };
     EXPECT_GE(newsFor(window.pictureBox("Anzeige_Tacho")), 1) << accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).toStdString();
-    EXPECT_TRUE(accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).startsWith("Speed 80 km/h"))
-        << accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description).toStdString();
+    // The needle moves on towards the new speed pass by pass.
+    const QString now = accessible(window.pictureBox("Anzeige_Tacho"), QAccessible::Description);
+    EXPECT_TRUE(now.startsWith("Speed 7") || now.startsWith("Speed 8")) << now.toStdString();
     // The same sky again is no news.
     EXPECT_EQ(newsFor(window.pictureBox("Anzeige_Sats")), 0);
     QAccessible::installUpdateHandler(nullptr);
