@@ -2,9 +2,14 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
+#include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/qt/display_text.h"
@@ -87,6 +92,82 @@ QString Label::shownText() const {
     }
     all.truncate(end);
     return all;
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!paintKeptLayouts()) QLabel::paintEvent(event);
+}
+
+// The toolkit's label draws plain text with QPainter::drawText, which shapes, breaks and places
+// every line of it each time. This draws the same lines, placed by the same rules (each line
+// below the last by its ascent, descent and the font's leading, rounded up to whole pixels,
+// clipped to the label), from layouts made once per line of the caption. Anything else (other
+// alignments, frames, decorations, a disabled label) is left to the toolkit.
+bool Label::paintKeptLayouts() {
+    const QString& all = text();
+    const QFont& f = font();
+    if (all.isEmpty() || alignment() != (Qt::AlignLeft | Qt::AlignTop) || !isEnabled() ||
+        frameShape() != QFrame::NoFrame || margin() != 0 || indent() > 0 || layoutDirection() != Qt::LeftToRight ||
+        f.underline() || f.strikeOut() || f.overline() || all.contains(QChar(0x9c)) || all.contains(QLatin1Char('\r')))
+        return false;
+    const QRect r = contentsRect();
+    const qreal lineWidth = wordWrap() ? std::max(0, r.width()) : 0x01000000;
+    if (f != keptFont_ || lineWidth != keptWidth_) {
+        keptLayouts_.clear();
+        keptFont_ = f;
+        keptWidth_ = lineWidth;
+    }
+    ++paints_;
+
+    QPainter painter(this);
+    painter.setClipRect(r, Qt::IntersectClip);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    const qreal leading = QFontMetricsF(f).leading();
+    qreal y = -leading;
+    for (qsizetype start = 0; start <= all.size() && y < r.height();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) end = all.size();
+        QTextLayout& layout = layoutOf(all.mid(start, end - start), lineWidth);
+        for (int i = 0; i < layout.lineCount() && y < r.height(); ++i) {
+            const QTextLine row = layout.lineAt(i);
+            y = std::ceil(y + leading);
+            row.draw(&painter, QPointF(r.x(), r.y() + y - row.y()));
+            y += row.ascent() + row.descent();
+        }
+        start = end + 1;
+    }
+    // Lines no longer shown are dropped, so the log keeps only its screenful.
+    std::erase_if(keptLayouts_, [this](const auto& kept) { return kept.second.lastPaint != paints_; });
+    return true;
+}
+
+QTextLayout& Label::layoutOf(const QString& line, qreal lineWidth) {
+    KeptLayout& kept = keptLayouts_[line];
+    kept.lastPaint = paints_;
+    if (kept.layout) return *kept.layout;
+    kept.layout = std::make_unique<QTextLayout>(line, keptFont_);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    // A label expands tabs to stops eight "x" apart.
+    option.setTabStopDistance(std::round(QFontMetricsF(keptFont_).horizontalAdvance(QLatin1Char('x')) * 8));
+    if (wordWrap()) {
+        option.setWrapMode(QTextOption::WordWrap);
+    } else {
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+    }
+    kept.layout->setTextOption(option);
+    kept.layout->setCacheEnabled(true);
+    kept.layout->beginLayout();
+    for (qreal y = 0;;) {
+        QTextLine row = kept.layout->createLine();
+        if (!row.isValid()) break;
+        row.setLineWidth(lineWidth);
+        row.setPosition(QPointF(0, y));
+        y += row.ascent() + row.descent();
+    }
+    kept.layout->endLayout();
+    return *kept.layout;
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,9 +2,14 @@
 // A label of the main window: a caption held as Windows-1252 bytes, colours kept apart from
 // whether the background is painted, and sizing to the text when auto-size is on.
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QTextLayout>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace skyvane {
 
@@ -40,6 +45,7 @@ public:
     void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler_ = std::move(handler); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -49,6 +55,24 @@ private:
     void fitToText();
     // The caption as far as the label can show it.
     QString shownText() const;
+    // Draws the text as the toolkit's label would, from layouts kept per line of the caption;
+    // false where the label is not a plain left-aligned one this path knows how to draw.
+    bool paintKeptLayouts();
+    QTextLayout& layoutOf(const QString& line, qreal lineWidth);
+
+    struct KeptLayout {
+        std::unique_ptr<QTextLayout> layout;
+        std::uint64_t lastPaint = 0;
+    };
+    struct TextHash {
+        std::size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    // The data log moves each sentence down a line per pass: shaping and breaking it anew for
+    // every repaint cost more than the rest of the window. Kept only while shown.
+    std::unordered_map<QString, KeptLayout, TextHash> keptLayouts_;
+    QFont keptFont_;
+    qreal keptWidth_ = -1;
+    std::uint64_t paints_ = 0;
 
     std::string caption_;
     QColor foreColor_{0, 0, 0};

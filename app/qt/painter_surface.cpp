@@ -151,25 +151,37 @@ void PainterSurface::print(const std::string& text) {
     currentY_ += metrics.height() / k;
 }
 
+PainterSurface::FontTexts& PainterSurface::textsIn(const QFont& font) const {
+    // The scale numbers, the compass letters and the profile's labels repeat every drawing; a
+    // restyled box brings a font of its own, and the oldest font's texts make way for it.
+    auto found = std::find_if(fontTexts_.begin(), fontTexts_.end(), [&](const FontTexts& kept) { return kept.font == font; });
+    if (found != fontTexts_.end()) return *found;
+    if (fontTexts_.size() >= MaxLayoutFonts) fontTexts_.erase(fontTexts_.begin());
+    return fontTexts_.emplace_back(FontTexts{font, {}, {}});
+}
+
 const QStaticText& PainterSurface::layoutOf(const std::string& text, const QFont& font) {
-    // The scale numbers, the compass letters and the profile's labels repeat every drawing;
-    // a font change (a restyled box) starts the cache afresh.
-    if (font != layoutFont_ || layouts_.size() > MaxLayouts) {
-        layouts_.clear();
-        layoutFont_ = font;
-    }
-    auto found = layouts_.find(text);
-    if (found != layouts_.end()) return found->second;
+    std::map<std::string, QStaticText>& kept = textsIn(font).layouts;
+    if (kept.size() > MaxLayouts) kept.clear();
+    auto found = kept.find(text);
+    if (found != kept.end()) return found->second;
     QStaticText laidOut(toDisplayText(text));
     laidOut.setTextFormat(Qt::PlainText);
     laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
     laidOut.prepare(QTransform(), font);
-    return layouts_.emplace(text, std::move(laidOut)).first->second;
+    return kept.emplace(text, std::move(laidOut)).first->second;
 }
 
 double PainterSurface::textWidth(const std::string& text) const {
-    const QFontMetricsF metrics(box_.font(), &box_.canvas());
-    return metrics.horizontalAdvance(toDisplayText(text)) / pixelsPerUnit();
+    const QFont font = box_.font();
+    std::map<std::string, double>& kept = textsIn(font).advances;
+    if (kept.size() > MaxLayouts) kept.clear();
+    auto found = kept.find(text);
+    if (found == kept.end()) {
+        const QFontMetricsF metrics(font, &box_.canvas());
+        found = kept.emplace(text, metrics.horizontalAdvance(toDisplayText(text))).first;
+    }
+    return found->second / pixelsPerUnit();
 }
 
 double PainterSurface::textHeight(const std::string&) const {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "instruments/drawing_surface.h"
 
@@ -77,9 +78,17 @@ private:
     Colour fillColor_ = 0;
     FillStyle fillStyle_ = FillStyle::Transparent;
     double currentX_ = 0, currentY_ = 0;
+    // What a font made of the texts the instruments print: kept per font, as the compass sets
+    // its letters bold and plain in turn.
+    struct FontTexts {
+        QFont font;
+        std::map<std::string, QStaticText> layouts;
+        std::map<std::string, double> advances;  // pixels
+    };
+    FontTexts& textsIn(const QFont& font) const;
     static constexpr std::size_t MaxLayouts = 256;
-    QFont layoutFont_;
-    std::map<std::string, QStaticText> layouts_;
+    static constexpr std::size_t MaxLayoutFonts = 4;
+    mutable std::vector<FontTexts> fontTexts_;
 };
 
 // The instrument boxes of the main window, each with its one surface.

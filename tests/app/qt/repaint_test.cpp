@@ -200,4 +200,56 @@ TEST(Repaint, ALongCaptionShowsAsIfLaidOutWhole) {
     }
 }
 
+// A label draws its lines from layouts it keeps; what it shows must be what the toolkit's own
+// label draws for the same text, font, size and wrapping, pixel for pixel.
+TEST(Repaint, LabelsDrawTheirTextAsTheToolkitsLabelDoes) {
+    std::string log;
+    for (int i = 0; i < 6; ++i) log += "$GPGSV,3," + std::to_string(i) + ",09,03,45,120,,06,30,200,27,11,70,045*72\r\n";
+    const struct {
+        const char* legend;
+        std::string text;
+        bool wrap;
+        QSize size;
+        QFont font;
+    } cases[] = {
+        {"the data log", log, true, {164, 167}, QFont("Arial", 8)},
+        {"the data log cut mid-line", log, true, {164, 50}, QFont("Arial", 8)},
+        {"words wrap at spaces", "Fix for 00:59:59 (acquired in 9:59 min) and more words here", true, {90, 80},
+         QFont("Arial", 9, QFont::Bold)},
+        {"empty lines, a leading and a trailing break", "\nfirst\r\n\r\n\nlast line\n", true, {120, 120},
+         QFont("Arial", 10)},
+        {"tabs and returns are spaces", "a\tb\rc\r\nd\t\te", false, {120, 60}, QFont("Arial", 10)},
+        {"not wrapped, wider than the label", log, false, {200, 90}, QFont("Arial", 8)},
+        {"a clock", "12:34:56", false, {81, 29}, QFont("Arial", 18, QFont::Bold)},
+        {"a large fixed-width font", "-GPS Status-\nNo fix", false, {144, 60}, QFont("Lucida Console", 14, QFont::Bold)},
+        {"accented letters", "H\xF6he 1234 m\nL\xE4ngengrad", false, {100, 40}, QFont("Arial", 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QWidget parent;
+        Label ours(&parent);
+        QLabel toolkit(&parent);
+        ours.setCaption(c.text);
+        toolkit.setTextFormat(Qt::PlainText);
+        toolkit.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        for (QLabel* l : std::initializer_list<QLabel*>{&ours, &toolkit}) {
+            l->setWordWrap(c.wrap);
+            l->setFont(c.font);
+            QPalette colours = l->palette();
+            colours.setColor(QPalette::WindowText, QColor(0, 0, 160));
+            colours.setColor(QPalette::Window, QColor(255, 255, 200));
+            l->setPalette(colours);
+            l->setAutoFillBackground(true);
+            l->resize(c.size);
+        }
+        // The label shows the lines its size holds; it learns its size when first drawn.
+        const QImage shown = ours.grab().toImage();
+        toolkit.setText(ours.text());
+        EXPECT_TRUE(shown == toolkit.grab().toImage());
+        // Drawn again from what it kept: still the same.
+        ours.repaint();
+        EXPECT_TRUE(ours.grab().toImage() == shown);
+    }
+}
+
 }  // namespace
