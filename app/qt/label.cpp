@@ -10,6 +10,8 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "app/qt/display_text.h"
@@ -77,68 +79,88 @@ void Label::resizeEvent(QResizeEvent* event) {
 }
 
 QString Label::shownText() const {
-    QString all = toDisplayText(caption_);
     // A label that takes the size of its text shows all of it.
-    if (autoSize_) return all;
+    if (autoSize_) return toDisplayText(caption_);
     // Every line of the text takes at least one line on screen (more where it wraps), and the
     // text is aligned to the top: what follows the lines that fill the height is never seen. The
-    // data log keeps 2,000 characters, of which a dozen lines show; laying out the rest for each
-    // new sentence cost more than the whole decoding.
+    // data log keeps 2,000 characters, of which a dozen lines show; converting and laying out
+    // the rest for each new sentence cost more than the whole decoding.
     const int visibleLines = height() / std::max(1, fontMetrics().lineSpacing()) + 2;
-    qsizetype end = -1;
+    std::size_t at = 0;
     for (int line = 0; line < visibleLines; ++line) {
-        end = all.indexOf(QLatin1Char('\n'), end + 1);
-        if (end < 0) return all;
+        // A line ends at a line feed, a carriage return or both together.
+        at = caption_.find_first_of("\r\n", at);
+        if (at == std::string::npos) return toDisplayText(caption_);
+        if (line + 1 < visibleLines) at += caption_.compare(at, 2, "\r\n") == 0 ? 2 : 1;
     }
-    all.truncate(end);
-    return all;
+    return toDisplayText(std::string_view(caption_).substr(0, at));
 }
 
 void Label::paintEvent(QPaintEvent* event) {
-    if (!paintKeptLayouts()) QLabel::paintEvent(event);
+    if (!keepsLayouts()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The toolkit's label draws plain text with QPainter::drawText, which shapes, breaks and
+    // places every line anew each time. The same lines, placed by the same rules, come here from
+    // layouts made once per line of the caption.
+    const QRect r = contentsRect();
+    const qreal lineWidth = wordWrap() ? std::max(0, r.width()) : NoWrapWidth;
+    ++paints_;
+    // With no frame or margin the text's rectangle is the label's own, which clips it already.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
+    placeLines(lineWidth, r.height(), [&](const QTextLine& line, qreal y) {
+        const qreal advance = line.horizontalAdvance();
+        const qreal x = across == Qt::AlignRight ? r.width() - advance : across == Qt::AlignHCenter ? (r.width() - advance) / 2 : 0;
+        line.draw(&painter, QPointF(r.x() + x, r.y() + y - line.y()));
+    });
+    // Lines no longer shown are dropped, so the data log keeps only its screenful.
+    std::erase_if(keptLayouts_, [this](const auto& kept) { return kept.second.lastPaint != paints_; });
 }
 
-// The toolkit's label draws plain text with QPainter::drawText, which shapes, breaks and places
-// every line of it each time. This draws the same lines, placed by the same rules (each line
-// below the last by its ascent, descent and the font's leading, rounded up to whole pixels,
-// clipped to the label), from layouts made once per line of the caption. Anything else (other
-// alignments, frames, decorations, a disabled label) is left to the toolkit.
-bool Label::paintKeptLayouts() {
+bool Label::keepsLayouts() const {
     const QString& all = text();
     const QFont& f = font();
-    if (all.isEmpty() || alignment() != (Qt::AlignLeft | Qt::AlignTop) || !isEnabled() ||
-        frameShape() != QFrame::NoFrame || margin() != 0 || indent() > 0 || layoutDirection() != Qt::LeftToRight ||
-        f.underline() || f.strikeOut() || f.overline() || all.contains(QChar(0x9c)) || all.contains(QLatin1Char('\r')))
-        return false;
-    const QRect r = contentsRect();
-    const qreal lineWidth = wordWrap() ? std::max(0, r.width()) : 0x01000000;
+    const Qt::Alignment a = alignment();
+    const bool across = (a & Qt::AlignHorizontal_Mask) == Qt::AlignLeft || (a & Qt::AlignHorizontal_Mask) == Qt::AlignRight ||
+                        (a & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+    // Frames, margins, decorations, a disabled label, other alignments and the toolkit's
+    // special characters stay with the toolkit.
+    return !all.isEmpty() && across && (a & Qt::AlignVertical_Mask) == Qt::AlignTop && isEnabled() &&
+           frameShape() == QFrame::NoFrame && margin() == 0 && indent() <= 0 && layoutDirection() == Qt::LeftToRight &&
+           !f.underline() && !f.strikeOut() && !f.overline() && !all.contains(QChar(0x9c)) &&
+           !all.contains(QLatin1Char('\r'));
+}
+
+QSizeF Label::placeLines(qreal lineWidth, qreal height, const std::function<void(const QTextLine&, qreal)>& place) {
+    const QFont& f = font();
     if (f != keptFont_ || lineWidth != keptWidth_) {
         keptLayouts_.clear();
         keptFont_ = f;
         keptWidth_ = lineWidth;
     }
-    ++paints_;
-
-    QPainter painter(this);
-    painter.setClipRect(r, Qt::IntersectClip);
-    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    // Each line goes below the last by its ascent and descent and the font's leading, rounded
+    // up to whole pixels; placing stops once a line ends below the height.
+    const QString& all = text();
     const qreal leading = QFontMetricsF(f).leading();
     qreal y = -leading;
-    for (qsizetype start = 0; start <= all.size() && y < r.height();) {
+    qreal width = 0;
+    for (qsizetype start = 0; start <= all.size() && y < height;) {
         qsizetype end = all.indexOf(QLatin1Char('\n'), start);
         if (end < 0) end = all.size();
         QTextLayout& layout = layoutOf(all.mid(start, end - start), lineWidth);
-        for (int i = 0; i < layout.lineCount() && y < r.height(); ++i) {
-            const QTextLine row = layout.lineAt(i);
+        for (int i = 0; i < layout.lineCount() && y < height; ++i) {
+            const QTextLine line = layout.lineAt(i);
             y = std::ceil(y + leading);
-            row.draw(&painter, QPointF(r.x(), r.y() + y - row.y()));
-            y += row.ascent() + row.descent();
+            place(line, y);
+            y += line.ascent() + line.descent();
+            width = std::max(width, line.naturalTextWidth());
         }
         start = end + 1;
     }
-    // Lines no longer shown are dropped, so the log keeps only its screenful.
-    std::erase_if(keptLayouts_, [this](const auto& kept) { return kept.second.lastPaint != paints_; });
-    return true;
+    return {width, y};
 }
 
 QTextLayout& Label::layoutOf(const QString& line, qreal lineWidth) {
@@ -188,7 +210,14 @@ void Label::applyColours() {
 }
 
 void Label::fitToText() {
-    resize(sizeHint());
+    // The toolkit's size for the text, from the layouts the next drawing uses.
+    if (!keepsLayouts() || wordWrap()) {
+        resize(sizeHint());
+        return;
+    }
+    const QSizeF text = placeLines(NoWrapWidth, std::numeric_limits<qreal>::infinity(), [](const QTextLine&, qreal) {});
+    resize(QSize(static_cast<int>(std::ceil(text.width())), static_cast<int>(std::ceil(text.height())))
+               .expandedTo(minimumSize()));
 }
 
 }  // namespace skyvane

@@ -55,10 +55,15 @@ private:
     void fitToText();
     // The caption as far as the label can show it.
     QString shownText() const;
-    // Draws the text as the toolkit's label would, from layouts kept per line of the caption;
-    // false where the label is not a plain left-aligned one this path knows how to draw.
-    bool paintKeptLayouts();
+    // Whether the text is plain, aligned to the top and not decorated, so that it can be drawn
+    // from layouts kept per line of the caption (the rest is left to the toolkit).
+    bool keepsLayouts() const;
+    // Places the lines of the text one below the other as the toolkit does, until one ends
+    // below `height`; the size they take.
+    QSizeF placeLines(qreal lineWidth, qreal height, const std::function<void(const QTextLine&, qreal y)>& place);
     QTextLayout& layoutOf(const QString& line, qreal lineWidth);
+    // The width the toolkit lays out unwrapped text in.
+    static constexpr qreal NoWrapWidth = 0x01000000;
 
     struct KeptLayout {
         std::unique_ptr<QTextLayout> layout;

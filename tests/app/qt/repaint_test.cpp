@@ -200,29 +200,36 @@ TEST(Repaint, ALongCaptionShowsAsIfLaidOutWhole) {
     }
 }
 
-// A label draws its lines from layouts it keeps; what it shows must be what the toolkit's own
-// label draws for the same text, font, size and wrapping, pixel for pixel.
+// A label draws its lines from layouts it keeps, and sizes itself to its text from them; what it
+// shows and the size it takes must be what the toolkit's own label draws and asks for with the
+// same text, font, size, alignment and wrapping, pixel for pixel.
 TEST(Repaint, LabelsDrawTheirTextAsTheToolkitsLabelDoes) {
     std::string log;
     for (int i = 0; i < 6; ++i) log += "$GPGSV,3," + std::to_string(i) + ",09,03,45,120,,06,30,200,27,11,70,045*72\r\n";
+    constexpr Qt::Alignment Left = Qt::AlignLeft, Right = Qt::AlignRight, Centre = Qt::AlignHCenter;
     const struct {
         const char* legend;
         std::string text;
         bool wrap;
+        Qt::Alignment across;
         QSize size;
         QFont font;
     } cases[] = {
-        {"the data log", log, true, {164, 167}, QFont("Arial", 8)},
-        {"the data log cut mid-line", log, true, {164, 50}, QFont("Arial", 8)},
-        {"words wrap at spaces", "Fix for 00:59:59 (acquired in 9:59 min) and more words here", true, {90, 80},
+        {"the data log", log, true, Left, {164, 167}, QFont("Arial", 8)},
+        {"the data log cut mid-line", log, true, Left, {164, 50}, QFont("Arial", 8)},
+        {"words wrap at spaces", "Fix for 00:59:59 (acquired in 9:59 min) and more words here", true, Left, {90, 80},
          QFont("Arial", 9, QFont::Bold)},
-        {"empty lines, a leading and a trailing break", "\nfirst\r\n\r\n\nlast line\n", true, {120, 120},
+        {"wrapped and centred", "Fix for 00:59:59 (acquired in 9:59 min)", true, Centre, {90, 80}, QFont("Arial", 9)},
+        {"empty lines, a leading and a trailing break", "\nfirst\r\n\r\n\nlast line\n", true, Left, {120, 120},
          QFont("Arial", 10)},
-        {"tabs and returns are spaces", "a\tb\rc\r\nd\t\te", false, {120, 60}, QFont("Arial", 10)},
-        {"not wrapped, wider than the label", log, false, {200, 90}, QFont("Arial", 8)},
-        {"a clock", "12:34:56", false, {81, 29}, QFont("Arial", 18, QFont::Bold)},
-        {"a large fixed-width font", "-GPS Status-\nNo fix", false, {144, 60}, QFont("Lucida Console", 14, QFont::Bold)},
-        {"accented letters", "H\xF6he 1234 m\nL\xE4ngengrad", false, {100, 40}, QFont("Arial", 9)},
+        {"tabs and returns", "a\tb\rc\r\nd\t\te", false, Left, {120, 60}, QFont("Arial", 10)},
+        {"not wrapped, wider than the label", log, false, Left, {200, 90}, QFont("Arial", 8)},
+        {"a clock, right-aligned", "12:34:56", false, Right, {81, 29}, QFont("Arial", 18, QFont::Bold)},
+        {"right-aligned, wider than the label", "Kilometerz\xE4hler 12345.6 km", false, Right, {60, 20}, QFont("Arial", 8)},
+        {"right-aligned lines of two widths", "9999 km/h\n1 km/h ", false, Right, {80, 40}, QFont("Arial", 9, QFont::Bold)},
+        {"a centred status", "-GPS Status-\nNo fix", false, Centre, {144, 60}, QFont("Lucida Console", 14, QFont::Bold)},
+        {"italic, cut at the edge", "Satellites: 12 received", false, Left, {40, 20}, QFont("Arial", 12, -1, true)},
+        {"accented letters", "H\xF6he 1234 m\nL\xE4ngengrad", false, Left, {100, 40}, QFont("Arial", 9)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
@@ -231,8 +238,8 @@ TEST(Repaint, LabelsDrawTheirTextAsTheToolkitsLabelDoes) {
         QLabel toolkit(&parent);
         ours.setCaption(c.text);
         toolkit.setTextFormat(Qt::PlainText);
-        toolkit.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         for (QLabel* l : std::initializer_list<QLabel*>{&ours, &toolkit}) {
+            l->setAlignment(c.across | Qt::AlignTop);
             l->setWordWrap(c.wrap);
             l->setFont(c.font);
             QPalette colours = l->palette();
@@ -249,6 +256,14 @@ TEST(Repaint, LabelsDrawTheirTextAsTheToolkitsLabelDoes) {
         // Drawn again from what it kept: still the same.
         ours.repaint();
         EXPECT_TRUE(ours.grab().toImage() == shown);
+
+        // Sized to its text, unwrapped: the toolkit's size for the whole caption.
+        if (c.wrap) continue;
+        ours.setAutoSize(true);
+        toolkit.setText(ours.text());
+        EXPECT_EQ(ours.size(), toolkit.sizeHint());
+        toolkit.resize(toolkit.sizeHint());
+        EXPECT_TRUE(ours.grab().toImage() == toolkit.grab().toImage());
     }
 }
 
