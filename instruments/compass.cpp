@@ -103,11 +103,10 @@ bool compassDue(const ReceiverState& rs) {
     return rs.RedrawRequest != 0 || (rs.SpeedSeen == 1 && rs.Speed > 0);
 }
 
-void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events, const CompassLetterTexts& letters) {
-    const CompassGeometry geo = compassGeometry(box.width(), box.height(), box.fontSize());
-    const std::optional<int> w0 = compassTickWidth(geo.cx);
-    const Colour fore = box.foreColor();
+namespace {
 
+void drawRose(DrawingSurface& box, const CompassGeometry& geo, std::optional<int> w0, Colour fore,
+              const CompassLetterTexts& letters) {
     // 1. Background.
     if (box.hasBackgroundImage())
         box.drawBackgroundImage(0, 0, box.scaleWidth(), box.scaleHeight());
@@ -135,6 +134,22 @@ void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events, cons
         box.setCurrentX(at.x);
         box.setCurrentY(at.y);
         box.print(text);
+    }
+}
+
+}  // namespace
+
+void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events, const CompassLetterTexts& letters) {
+    const CompassGeometry geo = compassGeometry(box.width(), box.height(), box.fontSize());
+    const std::optional<int> w0 = compassTickWidth(geo.cx);
+    const Colour fore = box.foreColor();
+
+    // Steps 1 to 4 draw the same rose for the same box and letters: a surface may keep it.
+    LayerKey rose;
+    for (const std::string& letter : letters) rose.add(letter);
+    if (!box.restoreLayer(rose.value())) {
+        drawRose(box, geo, w0, fore, letters);
+        box.keepLayer(rose.value());
     }
 
     // 5. Needle: a narrow triangle across the centre with three lines inside it.

@@ -7,6 +7,7 @@
 // A drawing statement that cannot be carried out (a coordinate that is not a finite number or
 // lies beyond any device range) is refused and leaves the surface unchanged, so the instrument
 // simply goes on with its next statement.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -116,6 +117,41 @@ public:
     // instrument that finds it where its own last drawing left it knows the box still shows
     // that drawing. Nothing (the default) for a surface that does not keep count.
     virtual std::optional<std::uint64_t> changeCount() const { return std::nullopt; }
+
+    // --- Kept layers --------------------------------------------------------------------
+    // The part of a drawing that comes out the same every time (a dial, a rose, the rings of
+    // the sky) may be kept and put back instead of drawn again. The instrument calls
+    // restoreLayer with a key of its own inputs to that part; true means the surface has put
+    // back the picture and its own state (pen, fill, position, font, colour) as they were
+    // after that part was last drawn with the same key into a box of the same size, colours,
+    // font, scale and background. On false the instrument draws the part and calls keepLayer
+    // with the same key. A surface that keeps nothing (the default) always answers false.
+    virtual bool restoreLayer(std::uint64_t key) {
+        (void)key;
+        return false;
+    }
+    virtual void keepLayer(std::uint64_t key) { (void)key; }
+};
+
+// Folds values into a layer key (FNV-1a over their bytes).
+class LayerKey {
+public:
+    LayerKey& add(double value) {
+        return mix(std::bit_cast<std::uint64_t>(value));
+    }
+    LayerKey& add(const std::string& text) {
+        for (unsigned char c : text) mixByte(c);
+        return mix(text.size());
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    LayerKey& mix(std::uint64_t bits) {
+        for (int i = 0; i < 8; ++i) mixByte(static_cast<unsigned char>(bits >> (8 * i)));
+        return *this;
+    }
+    void mixByte(unsigned char c) { hash_ = (hash_ ^ c) * 1099511628211ULL; }
+    std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
 // What the box's own properties give every drawing: size, colours and font.

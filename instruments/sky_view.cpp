@@ -60,17 +60,22 @@ Colour snrColour(double snr) {
 void drawSkyView(DrawingSurface& box, const SatelliteTable& satellites) {
     const SkyViewGeometry g = skyViewGeometry(box.width(), box.height(), box.fontSize());
 
-    if (box.hasBackgroundImage()) box.drawBackgroundImage(0, 0, box.scaleWidth(), box.scaleHeight());
-    else box.clear();
+    // The background, the rings and the zenith depend on the box alone: a surface may keep them.
+    constexpr std::uint64_t Rings = 1;
+    if (!box.restoreLayer(Rings)) {
+        if (box.hasBackgroundImage()) box.drawBackgroundImage(0, 0, box.scaleWidth(), box.scaleHeight());
+        else box.clear();
 
-    box.setFillStyle(FillStyle::Transparent);
-    if (g.lineWidth >= 1) box.setLineWidth(g.lineWidth);
-    box.circle(g.hw, g.hh, g.innerRingRadius(), kRingColour);
-    box.circle(g.hw, g.hh, g.horizonRingRadius(), kRingColour);
+        box.setFillStyle(FillStyle::Transparent);
+        if (g.lineWidth >= 1) box.setLineWidth(g.lineWidth);
+        box.circle(g.hw, g.hh, g.innerRingRadius(), kRingColour);
+        box.circle(g.hw, g.hh, g.horizonRingRadius(), kRingColour);
 
-    box.setFillStyle(FillStyle::Solid);
-    box.setFillColor(kZenithColour);
-    box.circle(g.hw, g.hh, g.e, kZenithColour);
+        box.setFillStyle(FillStyle::Solid);
+        box.setFillColor(kZenithColour);
+        box.circle(g.hw, g.hh, g.e, kZenithColour);
+        box.keepLayer(Rings);
+    }
 
     bool anyInView = false;
     for (int n = SatelliteTable::First; n <= SatelliteTable::Last; ++n) {

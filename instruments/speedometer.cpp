@@ -53,6 +53,32 @@ void printAt(DrawingSurface& box, SurfacePoint at, const std::string& text) {
     box.print(text);
 }
 
+// The dial: background, numbered and minor ticks, and the limit marks.
+void drawDial(DrawingSurface& box, const SpeedometerGeometry& g, std::optional<int> wn, Colour fore, double start,
+              double end) {
+    // 3. Background.
+    if (box.hasBackgroundImage())
+        box.drawBackgroundImage(0, 0, box.scaleWidth(), box.scaleHeight());
+    else
+        box.clear();
+
+    // 5. Numbered ticks.
+    box.setLineWidth(2);
+    forEachTick(start, end, [&](double u) {
+        tickLine(box, g, g.m, u, fore);
+        const std::string text = numberText(u - start);
+        printAt(box, g.numberAnchor(u, box.textWidth(text), box.textHeight(text)), text);
+    });
+
+    // 6. Minor ticks.
+    box.setLineWidth(1);
+    forEachTick(start + 10, end - 10, [&](double u) { tickLine(box, g, g.m, u, fore); });
+
+    // 7. Limit marks.
+    if (wn) setWidth(box, *wn - 1);
+    for (double limit : {30.0, 50.0, 130.0}) tickLine(box, g, g.m, start + limit, LimitRed);
+}
+
 }  // namespace
 
 DialConstants dialConstantsFrom(const SettingsTable& settings) {
@@ -120,30 +146,23 @@ void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialCo
     const double start = constants.DialStart;
     const double end = constants.DialStart + constants.DialSweep;
 
-    // 3. Background.
-    if (box.hasBackgroundImage())
-        box.drawBackgroundImage(0, 0, box.scaleWidth(), box.scaleHeight());
-    else
-        box.clear();
-
-    // 4. Statistics.
+    // 4. Statistics (nothing drawn: the dial below does not depend on them).
     addSpeedSample(rs, v);
 
-    // 5. Numbered ticks.
-    box.setLineWidth(2);
-    forEachTick(start, end, [&](double u) {
-        tickLine(box, g, g.m, u, fore);
-        const std::string text = numberText(u - start);
-        printAt(box, g.numberAnchor(u, box.textWidth(text), box.textHeight(text)), text);
-    });
-
-    // 6. Minor ticks.
-    box.setLineWidth(1);
-    forEachTick(start + 10, end - 10, [&](double u) { tickLine(box, g, g.m, u, fore); });
-
-    // 7. Limit marks.
-    if (wn) setWidth(box, *wn - 1);
-    for (double limit : {30.0, 50.0, 130.0}) tickLine(box, g, g.m, start + limit, LimitRed);
+    // Steps 3, 5, 6 and 7 draw the same dial for the same box and constants: a surface may keep it.
+    const std::uint64_t dial = LayerKey()
+                                   .add(constants.DialUnitsPerRadian)
+                                   .add(constants.DialStart)
+                                   .add(constants.DialSweep)
+                                   .add(constants.TickInset)
+                                   .add(constants.DialInset)
+                                   .add(constants.NeedleFactor)
+                                   .add(constants.HubExtra)
+                                   .value();
+    if (!box.restoreLayer(dial)) {
+        drawDial(box, g, wn, fore, start, end);
+        box.keepLayer(dial);
+    }
 
     // 8. Statistics marks, beginning further in than the ticks.
     if (wn) setWidth(box, *wn - 2);

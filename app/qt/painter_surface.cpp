@@ -226,6 +226,35 @@ void PainterSurface::setScaleMode(SurfaceScale mode) {
 
 std::optional<std::uint64_t> PainterSurface::changeCount() const { return box_.changes(); }
 
+PainterSurface::LayerStart PainterSurface::layerStartNow(std::uint64_t key) const {
+    const qint64 background = box_.hasBackgroundImage() ? box_.backgroundImage().cacheKey() : 0;
+    return {key, box_.size(), static_cast<int>(box_.scaleMode()), box_.backColor(), box_.foreColor(), box_.font(),
+            background, lineWidth_, fillColor_, fillStyle_};
+}
+
+bool PainterSurface::restoreLayer(std::uint64_t key) {
+    layerStart_ = layerStartNow(key);
+    if (!layer_ || layer_->start != *layerStart_ || layer_->picture.size() != box_.picture().size()) return false;
+    box_.setPicture(layer_->picture);
+    lineWidth_ = layer_->lineWidth;
+    fillColor_ = layer_->fillColor;
+    fillStyle_ = layer_->fillStyle;
+    currentX_ = layer_->x;
+    currentY_ = layer_->y;
+    if (box_.font() != layer_->font) box_.setFont(layer_->font);
+    box_.setForeColor(layer_->fore);
+    layerStart_.reset();
+    return true;
+}
+
+void PainterSurface::keepLayer(std::uint64_t key) {
+    // Only a layer drawn right after the restore that asked for it: its start is known.
+    if (!layerStart_ || layerStart_->key != key) return;
+    layer_ = KeptLayer{*layerStart_, box_.picture(), lineWidth_, fillColor_, fillStyle_, currentX_, currentY_, box_.font(),
+                       box_.foreColor()};
+    layerStart_.reset();
+}
+
 DrawingSurface* PictureBoxSurfaces::surface(const std::string& boxName) {
     auto found = surfaces_.find(boxName);
     if (found != surfaces_.end()) return found->second.get();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     SurfaceScale scaleMode() const override;
     void setScaleMode(SurfaceScale mode) override;
     std::optional<std::uint64_t> changeCount() const override;
+    bool restoreLayer(std::uint64_t key) override;
+    void keepLayer(std::uint64_t key) override;
 
 private:
     // Pixels per unit of the current scale mode.
@@ -69,7 +72,35 @@ private:
     // The text laid out once for the box's font and kept for the next drawing.
     const QStaticText& layoutOf(const std::string& text, const QFont& font);
 
+    // What a kept layer was drawn from and into, besides the instrument's own key.
+    struct LayerStart {
+        std::uint64_t key = 0;
+        QSize size;
+        int scaleMode = 0;
+        QColor back, fore;
+        QFont font;
+        qint64 background = 0;
+        int lineWidth = 0;
+        Colour fillColor = 0;
+        FillStyle fillStyle = FillStyle::Transparent;
+        bool operator==(const LayerStart&) const = default;
+    };
+    struct KeptLayer {
+        LayerStart start;
+        QImage picture;
+        // The state the layer's drawing left behind.
+        int lineWidth = 0;
+        Colour fillColor = 0;
+        FillStyle fillStyle = FillStyle::Transparent;
+        double x = 0, y = 0;
+        QFont font;
+        QColor fore;
+    };
+    LayerStart layerStartNow(std::uint64_t key) const;
+
     PictureBox& box_;
+    std::optional<LayerStart> layerStart_;
+    std::optional<KeptLayer> layer_;
     // The background image scaled to the size it was last drawn at: scaling it anew for every
     // drawing would cost more than all the rest of an instrument.
     QImage scaledBackground_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "app/qt/banded_draw.h"
 #include "app/qt/mouse_pointer.h"
 
 namespace skyvane {
@@ -67,10 +68,18 @@ void PictureBox::drawBackgroundImage() {
     update();
 }
 
+void PictureBox::setPicture(const QImage& picture) {
+    fitCanvas();
+    if (picture.size() != canvas_.size() || picture.format() != canvas_.format()) return;
+    ++changes_;
+    canvas_ = picture;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     fitCanvas();
     QPainter painter(this);
-    painter.drawImage(event->rect(), canvas_, event->rect());
+    drawInBands(painter, event->rect().topLeft(), canvas_, event->rect());
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {

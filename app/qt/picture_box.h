@@ -46,6 +46,10 @@ public:
     QImage& canvas();
     // Moves on whenever the drawing may have changed: cleared, resized or handed out to paint.
     std::uint64_t changes() const { return changes_; }
+    // The drawing as it stands, to look at or keep.
+    const QImage& picture() const { return canvas_; }
+    // Puts back a drawing kept from this box at its present size; another size is ignored.
+    void setPicture(const QImage& picture);
 
     // Runs on a double click with any button.
     void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler_ = std::move(handler); }

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/qt/banded_draw.h"
+
 namespace skyvane {
 
 WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
@@ -26,7 +28,10 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     }
     const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawPixmap(area, scaled_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    if (ratio == 1)
+        drawInBands(painter, area.topLeft(), scaled_, area);
+    else
+        painter.drawPixmap(area, scaled_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 }  // namespace skyvane

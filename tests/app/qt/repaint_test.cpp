@@ -22,6 +22,7 @@
 #include "app/qt/qt_seams.h"
 #include "instruments/compass.h"
 #include "instruments/sky_view.h"
+#include "instruments/speedometer.h"
 #include "link/scripted_serial_port.h"
 #include "seams/dialogs.h"
 #include "support/open_port_one.h"
@@ -165,6 +166,68 @@ TEST(Repaint, AResizedOrRestyledBoxShowsNoStalePicture) {
     EXPECT_TRUE(compass.canvas() == compassShown) << "the resized compass";
     EXPECT_TRUE(sats.canvas() == satsShown) << "the sky view with its new font";
     EXPECT_TRUE(bar.canvas() == barBefore) << "the signal bar cleared in between";
+}
+
+// The dial, the rose and the rings are kept between drawings and put back; an instrument drawn
+// over what was kept must equal the same drawing from scratch on a fresh surface, also after
+// the box was restyled or resized, and leave the box with the same font and colours.
+TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
+    LiveWindow live;
+    for (int s = 0; s < 2; ++s) live.second();
+    PictureBox& tacho = *live.window.pictureBox("Anzeige_Tacho");
+    PictureBox& compass = *live.window.pictureBox("Anzeige_Kompass");
+    PictureBox& sats = *live.window.pictureBox("Anzeige_Sats");
+    const DialConstants dial = dialConstantsFrom(live.acq.settings);
+
+    const auto drawnAsFromScratch = [&](const char* name, const std::function<void(DrawingSurface&)>& draw) {
+        PictureBox& box = *live.window.pictureBox(name);
+        draw(*live.surfaces.surface(name));
+        const QImage kept = box.picture().copy();
+        const QFont keptFont = box.font();
+        const QColor keptFore = box.foreColor();
+        PainterSurface fresh(box);
+        box.clear();
+        draw(fresh);
+        EXPECT_TRUE(box.picture() == kept) << name;
+        EXPECT_EQ(box.font(), keptFont) << name;
+        EXPECT_EQ(box.foreColor(), keptFore) << name;
+    };
+    const struct {
+        const char* legend;
+        std::function<void()> change;
+    } changes[] = {
+        {"as they were", [] {}},
+        {"the compass in a larger font", [&] {
+             QFont font = compass.font();
+             font.setPointSizeF(font.pointSizeF() + 2);
+             compass.setFont(font);
+         }},
+        {"the speedometer on another background", [&] { tacho.setBackColor(QColor(0, 0, 90)); }},
+        {"the speedometer in another colour", [&] { tacho.setForeColor(QColor(255, 200, 0)); }},
+        {"the sky view resized", [&] { sats.resize(sats.width() + 15, sats.height() + 9); }},
+        {"the sky view bold", [&] {
+             QFont font = sats.font();
+             font.setBold(!font.bold());
+             sats.setFont(font);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.legend);
+        c.change();
+        std::map<PictureBox*, QFont> styled;
+        for (PictureBox* box : {&tacho, &compass, &sats}) styled[box] = box->font();
+        live.second();
+        // Drawing may set a box's font bold or plain, never back to another size.
+        for (PictureBox* box : {&tacho, &compass, &sats})
+            EXPECT_EQ(box->font().pointSizeF(), styled[box].pointSizeF()) << box->objectName().toStdString();
+        drawnAsFromScratch("Anzeige_Tacho", [&](DrawingSurface& surface) {
+            ReceiverState rs = live.acq.rs;
+            TachoDarstellen(surface, rs, 42, dial);
+        });
+        drawnAsFromScratch("Anzeige_Kompass",
+                           [&](DrawingSurface& surface) { paintCompass(surface, live.acq.rs.Course, live.events); });
+        drawnAsFromScratch("Anzeige_Sats", [&](DrawingSurface& surface) { drawSkyView(surface, live.acq.rs.Satellites); });
+    }
 }
 
 // A label lays out only the lines it can show; on screen that must not differ from laying out
