@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/qt/banded_draw.h"
 #include "app/qt/colours.h"
 #include "app/qt/display_text.h"
 #include "app/qt/gps_window.h"
@@ -61,7 +62,7 @@ void PainterSurface::drawBackgroundImage(double x, double y, double w, double h)
             scaledBackground_ = image.scaled(whole.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             scaledFrom_ = image.cacheKey();
         }
-        painter.drawImage(whole.topLeft(), scaledBackground_);
+        drawInBands(painter, whole.topLeft(), scaledBackground_, scaledBackground_.rect());
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);

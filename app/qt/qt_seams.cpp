@@ -8,9 +8,11 @@
 namespace skyvane {
 
 void QtEventPump::serveEvents() {
+    if (settle_.count() > 0 && lastServed_ && std::chrono::steady_clock::now() - *lastServed_ < settle_) return;
     ++depth_;
     QCoreApplication::processEvents();
     --depth_;
+    lastServed_ = std::chrono::steady_clock::now();
 }
 
 MsgAnswer QtMessageBoxes::show(const std::string& title, const std::string& text, MsgIcon icon,

@@ -26,7 +26,8 @@ struct RealSeams {
     GPSWindow window;
     QtMessageBoxes boxes{&window};
     SystemClock clock;
-    QtEventPump events;
+    // Serving twice within a few milliseconds only repaints twice.
+    QtEventPump events{std::chrono::milliseconds(10)};
     PosixSerialPort comm1;
 };
 

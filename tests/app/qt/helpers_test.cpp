@@ -1,6 +1,7 @@
 // Key codes, colour values, display text and the generated background pictures.
 #include <QApplication>
 #include <QPalette>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "app/qt/colours.h"
 #include "app/qt/display_text.h"
 #include "app/qt/key_codes.h"
+#include "app/qt/qt_seams.h"
 
 namespace skyvane {
 namespace {
@@ -105,3 +107,30 @@ TEST(BackgroundImages, StarFieldIsDarkWithBrightStars) {
 
 }  // namespace
 }  // namespace skyvane
+
+// Events waiting for the pump: served at every call by default; with a settle time, a call
+// soon after the last serve leaves them for later, and a call after it serves them.
+TEST(QtEventPump, ServesWaitingEventsUnlessItJustDid) {
+    int served = 0;
+    QObject receiver;
+    const auto post = [&] { QMetaObject::invokeMethod(&receiver, [&] { ++served; }, Qt::QueuedConnection); };
+
+    skyvane::QtEventPump always;
+    for (int i = 1; i <= 3; ++i) {
+        post();
+        always.serveEvents();
+        EXPECT_EQ(served, i);
+    }
+
+    served = 0;
+    skyvane::QtEventPump settling(std::chrono::milliseconds(300));
+    post();
+    settling.serveEvents();
+    EXPECT_EQ(served, 1) << "the first call serves";
+    post();
+    settling.serveEvents();
+    EXPECT_EQ(served, 1) << "a call right after waits";
+    QThread::msleep(350);
+    settling.serveEvents();
+    EXPECT_EQ(served, 2) << "a call after the settle time serves what waited";
+}
