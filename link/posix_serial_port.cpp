@@ -335,17 +335,22 @@ std::optional<int> PosixSerialPort::inBufferCount() {
     }
     if (fd_ < 0) return none(failNotOpen());
     if (vanished_) return none(failVanished());
-    pollfd waiting{fd_, POLLIN, 0};
-    if (::poll(&waiting, 1, 0) < 0) waiting.revents = 0;
-    int count = 0;
-    if (::ioctl(fd_, FIONREAD, &count) != 0) {
+    const auto waiting = [this]() -> std::optional<int> {
+        int count = 0;
+        if (::ioctl(fd_, FIONREAD, &count) == 0) return count;
         if (errno == EIO) return none(failVanished());
         return none(fail(where() + ": could not count the waiting bytes (" + errnoText(errno) + ")"));
-    }
-    // Bytes that arrived before a hang-up are still handed out before the loss is reported.
-    if (count > 0) return count;
-    if (waiting.revents & (POLLHUP | POLLERR | POLLNVAL)) return none(failVanished());
-    return 0;
+    };
+    const std::optional<int> count = waiting();
+    if (!count || *count > 0) return count;
+    // Nothing waiting: has the line gone? Bytes that arrived before a hang-up are still handed
+    // out before the loss is reported, so the count is taken again once the hang-up is seen.
+    pollfd line{fd_, POLLIN, 0};
+    if (::poll(&line, 1, 0) < 0) line.revents = 0;
+    if (!(line.revents & (POLLHUP | POLLERR | POLLNVAL))) return 0;
+    const std::optional<int> before = waiting();
+    if (!before || *before > 0) return before;
+    return none(failVanished());
 }
 
 bool PosixSerialPort::discardInput() {
