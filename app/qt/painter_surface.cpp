@@ -55,7 +55,7 @@ void PainterSurface::drawBackgroundImage(double x, double y, double w, double h)
     const double k = pixelsPerUnit();
     const QRectF target(x * k, y * k, w * k, h * k);
     const QImage& image = box_.backgroundImage();
-    QPainter painter(&box_.canvas());
+    QPainter& painter = boxPainter();
     const QRect whole = target.toRect();
     if (QRectF(whole) == target && !whole.isEmpty()) {
         if (scaledBackground_.size() != whole.size() || scaledFrom_ != image.cacheKey()) {
@@ -67,12 +67,25 @@ void PainterSurface::drawBackgroundImage(double x, double y, double w, double h)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
     }
-    painter.end();
     box_.update(target.toAlignedRect());
 }
 
+QPainter& PainterSurface::boxPainter() {
+    // Every statement starts from the hints a new painter has, whatever the one before set.
+    static const QPainter::RenderHints fresh = [] {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        return QPainter(&probe).renderHints();
+    }();
+    QPainter& painter = box_.painter();
+    if (painter.renderHints() != fresh) {
+        painter.setRenderHints(painter.renderHints(), false);
+        painter.setRenderHints(fresh, true);
+    }
+    return painter;
+}
+
 void PainterSurface::paint(Colour pen, bool filled, const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
-    QPainter painter(&box_.canvas());
+    QPainter& painter = boxPainter();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colourFromValue(pen), lineWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (filled && fillStyle_ == FillStyle::Solid)
@@ -80,7 +93,6 @@ void PainterSurface::paint(Colour pen, bool filled, const QRectF& bounds, const 
     else
         painter.setBrush(Qt::NoBrush);
     draw(painter);
-    painter.end();
     // Only what the shape covers, with its pen and the antialiasing around it, goes to the screen.
     const double margin = lineWidth_ / 2.0 + 1;
     box_.update(bounds.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect());
@@ -99,9 +111,7 @@ void PainterSurface::filledRectangle(double x1, double y1, double x2, double y2,
     const double k = pixelsPerUnit();
     const QPoint a(static_cast<int>(std::lround(std::min(x1, x2) * k)), static_cast<int>(std::lround(std::min(y1, y2) * k)));
     const QPoint b(static_cast<int>(std::lround(std::max(x1, x2) * k)), static_cast<int>(std::lround(std::max(y1, y2) * k)));
-    QPainter painter(&box_.canvas());
-    painter.fillRect(QRect(a, b), colourFromValue(colour));
-    painter.end();
+    boxPainter().fillRect(QRect(a, b), colourFromValue(colour));
     box_.update(QRect(a, b));
 }
 
@@ -135,18 +145,16 @@ void PainterSurface::setCurrentY(double y) {
 }
 
 void PainterSurface::print(const std::string& text) {
-    QImage& canvas = box_.canvas();
     const QFont font = box_.font();
-    const QFontMetricsF metrics(font, &canvas);
+    const QFontMetricsF metrics(font, &box_.picture());
     const double k = pixelsPerUnit();
     const QStaticText& laidOut = layoutOf(text, font);
     const QPointF topLeft(currentX_ * k, currentY_ * k);
-    QPainter painter(&canvas);
+    QPainter& painter = boxPainter();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(box_.foreColor());
     painter.drawStaticText(topLeft, laidOut);
-    painter.end();
     box_.update(QRectF(topLeft, laidOut.size()).adjusted(-1, -1, 1, 1).toAlignedRect());
     currentX_ = 0;
     currentY_ += metrics.height() / k;
@@ -179,14 +187,14 @@ double PainterSurface::textWidth(const std::string& text) const {
     if (kept.size() > MaxLayouts) kept.clear();
     auto found = kept.find(text);
     if (found == kept.end()) {
-        const QFontMetricsF metrics(font, &box_.canvas());
+        const QFontMetricsF metrics(font, &box_.picture());
         found = kept.emplace(text, metrics.horizontalAdvance(toDisplayText(text))).first;
     }
     return found->second / pixelsPerUnit();
 }
 
 double PainterSurface::textHeight(const std::string&) const {
-    const QFontMetricsF metrics(box_.font(), &box_.canvas());
+    const QFontMetricsF metrics(box_.font(), &box_.picture());
     return metrics.height() / pixelsPerUnit();
 }
 
@@ -251,7 +259,7 @@ bool PainterSurface::restoreLayer(std::uint64_t key) {
 void PainterSurface::keepLayer(std::uint64_t key) {
     // Only a layer drawn right after the restore that asked for it: its start is known.
     if (!layerStart_ || layerStart_->key != key) return;
-    layer_ = KeptLayer{*layerStart_, box_.picture(), lineWidth_, fillColor_, fillStyle_, currentX_, currentY_, box_.font(),
+    layer_ = KeptLayer{*layerStart_, box_.snapshot(), lineWidth_, fillColor_, fillStyle_, currentX_, currentY_, box_.font(),
                        box_.foreColor()};
     layerStart_.reset();
 }

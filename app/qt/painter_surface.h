@@ -66,6 +66,8 @@ private:
     // Pixels per unit of the current scale mode.
     double pixelsPerUnit() const;
     QPointF toPixels(double x, double y) const;
+    // The box's painter, its hints as a new painter's.
+    QPainter& boxPainter();
     // A painter on the box's image with the pen of the line width in the given colour.
     // `bounds` is what the shape covers before its pen: the part of the box shown anew.
     void paint(Colour pen, bool filled, const QRectF& bounds, const std::function<void(QPainter&)>& draw);

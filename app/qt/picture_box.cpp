@@ -51,6 +51,7 @@ void PictureBox::setMousePointer(int pointer) {
 }
 
 void PictureBox::clear() {
+    endPainting();
     fitCanvas();
     ++changes_;
     canvas_.fill(backColor_);
@@ -59,6 +60,7 @@ void PictureBox::clear() {
 
 void PictureBox::drawBackgroundImage() {
     if (!hasBackgroundImage()) return;
+    endPainting();
     fitCanvas();
     ++changes_;
     QPainter painter(&canvas_);
@@ -69,6 +71,7 @@ void PictureBox::drawBackgroundImage() {
 }
 
 void PictureBox::setPicture(const QImage& picture) {
+    endPainting();
     fitCanvas();
     if (picture.size() != canvas_.size() || picture.format() != canvas_.format()) return;
     ++changes_;
@@ -77,6 +80,7 @@ void PictureBox::setPicture(const QImage& picture) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
+    endPainting();
     fitCanvas();
     QPainter painter(this);
     drawInBands(painter, event->rect().topLeft(), canvas_, event->rect());
@@ -93,16 +97,32 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 QImage& PictureBox::canvas() {
+    endPainting();
     fitCanvas();
     ++changes_;
     return canvas_;
 }
+
+QPainter& PictureBox::painter() {
+    fitCanvas();
+    ++changes_;
+    if (!painter_) painter_ = std::make_unique<QPainter>(&canvas_);
+    return *painter_;
+}
+
+QImage PictureBox::snapshot() {
+    endPainting();
+    return canvas_;
+}
+
+void PictureBox::endPainting() { painter_.reset(); }
 
 void PictureBox::fitCanvas() {
     // Follows the widget's size at once, not at the (for a hidden widget, postponed) resize
     // event. The drawing stays where it was (top-left); new area shows the background colour.
     const QSize wanted = size().expandedTo(QSize(1, 1));
     if (wanted == canvas_.size()) return;
+    endPainting();
     ++changes_;
     QImage resized(wanted, QImage::Format_RGB32);
     resized.fill(backColor_);

@@ -3,9 +3,11 @@
 // was drawn until it is cleared, so the instruments draw only when they have something new.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace skyvane {
 
@@ -44,10 +46,16 @@ public:
 
     // The persistent drawing. Paint into it, then call update() on what changed to show it.
     QImage& canvas();
+    // A painter on the drawing, begun when first asked for and kept for the drawing statements
+    // that follow: beginning one per line or circle cost more than drawing it. Whatever hands
+    // out, replaces or shows the drawing ends it first. Reset what you rely on.
+    QPainter& painter();
     // Moves on whenever the drawing may have changed: cleared, resized or handed out to paint.
     std::uint64_t changes() const { return changes_; }
-    // The drawing as it stands, to look at or keep.
+    // The drawing as it stands, to look at.
     const QImage& picture() const { return canvas_; }
+    // The drawing to keep: painting goes on into a copy of its own.
+    QImage snapshot();
     // Puts back a drawing kept from this box at its present size; another size is ignored.
     void setPicture(const QImage& picture);
 
@@ -63,7 +71,11 @@ private:
     void fitToImage();
     void fitCanvas();
 
+    void endPainting();
+
     QImage canvas_;
+    // After the drawing, so that it ends before the drawing goes.
+    std::unique_ptr<QPainter> painter_;
     std::uint64_t changes_ = 0;
     QImage backgroundImage_;
     QColor backColor_{0, 0, 0};
