@@ -261,6 +261,8 @@ void PainterSurface::keepLayer(std::uint64_t key) {
     if (!layerStart_ || layerStart_->key != key) return;
     layer_ = KeptLayer{*layerStart_, box_.snapshot(), lineWidth_, fillColor_, fillStyle_, currentX_, currentY_, box_.font(),
                        box_.foreColor()};
+    // The layer holds the background now; it is scaled again only if the box changes.
+    scaledBackground_ = QImage();
     layerStart_.reset();
 }
 

@@ -13,7 +13,7 @@ WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
 
 void WindowSurface::setBackgroundImage(const QImage& image) {
     backgroundImage_ = image;
-    scaled_ = QPixmap();
+    scaled_ = QImage();
     update();
 }
 
@@ -23,7 +23,9 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty()) return;
     if (scaled_.size() != pixels) {
-        scaled_ = QPixmap::fromImage(backgroundImage_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage::Format screen =
+            backgroundImage_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        scaled_ = backgroundImage_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(screen);
         scaled_.setDevicePixelRatio(ratio);
     }
     const QRect area = event->rect();
@@ -31,7 +33,7 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     if (ratio == 1)
         drawInBands(painter, area.topLeft(), scaled_, area);
     else
-        painter.drawPixmap(area, scaled_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        painter.drawImage(QRectF(area), scaled_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 }  // namespace skyvane

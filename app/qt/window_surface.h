@@ -2,7 +2,6 @@
 // The main window's inner area: its background colour with its background image stretched
 // over the whole area behind the controls.
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 namespace skyvane {
@@ -22,8 +21,9 @@ private:
     QImage backgroundImage_;
     // The image scaled to the area in device pixels, made once per size: a transparent label
     // repaints the part of the area behind it, and scaling the whole image for each of those
-    // costs more than the label.
-    QPixmap scaled_;
+    // costs more than the label. An image in the screen's pixel format rather than a pixmap:
+    // at the designed size it shares the original's pixels instead of holding a second copy.
+    QImage scaled_;
 };
 
 }  // namespace skyvane
