@@ -62,19 +62,11 @@ struct LiveProgram {
     Acquisition acq{{window, boxes, clock, events, comm1}};
 
     explicit LiveProgram(std::function<PortTable()> ports) : comm1(std::move(ports)) {
+        test::prepareStartMenu(acq.texts, window);
         LanguageTable& texts = acq.texts;
-        texts.cells[0][MenuCaptionColumn] = "Start";
-        texts.cells[1][MenuCaptionColumn] = "Pause";
-        texts.cells[2][MenuCaptionColumn] = "Stop";
-        texts.cells[23][TextColumn] = test::kTrying;
-        texts.cells[70][TextColumn] = test::kSearching;
-        texts.cells[72][TextColumn] = test::kNotAvailable;
         texts.cells[104][MessagesColumn] = "No data";
         texts.cells[108][MessagesColumn] = "No receiver";
         texts.cells[110][MessagesColumn] = "Port #1 failed";
-        window.addMenu("Menu", 0, "Start");
-        window.addMenu("Menu", 1, "Pause", false);
-        window.setWindowCaption("Skyvane");
     }
 
     bool logged(const std::string& line) const {

@@ -63,6 +63,20 @@ public:
     std::string history;
 };
 
+// What a program started from its Start menu needs to search for a receiver: the menu texts,
+// the search's texts, the first two menu entries and the window caption.
+inline void prepareStartMenu(LanguageTable& texts, RecordingWindow& window) {
+    texts.cells[0][MenuCaptionColumn] = "Start";
+    texts.cells[1][MenuCaptionColumn] = "Pause";
+    texts.cells[2][MenuCaptionColumn] = "Stop";
+    texts.cells[23][TextColumn] = kTrying;
+    texts.cells[70][TextColumn] = kSearching;
+    texts.cells[72][TextColumn] = kNotAvailable;
+    window.addMenu("Menu", 0, "Start");
+    window.addMenu("Menu", 1, "Pause", false);
+    window.setWindowCaption("Skyvane");
+}
+
 // Window events: whatever the test wants to happen while the search lets events run.
 class ScriptedEvents : public EventPump {
 public:

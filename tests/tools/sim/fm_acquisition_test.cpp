@@ -42,20 +42,12 @@ struct ProgramOnSim {
     Acquisition acq{{window, boxes, clock, events, comm1}};
 
     ProgramOnSim() : sim({"--drive", "--fm", writeStations()}, true), comm1(PortTable({devicePath()})) {
+        test::prepareStartMenu(acq.texts, window);
         LanguageTable& texts = acq.texts;
-        texts.cells[0][MenuCaptionColumn] = "Start";
-        texts.cells[1][MenuCaptionColumn] = "Pause";
-        texts.cells[2][MenuCaptionColumn] = "Stop";
-        texts.cells[23][TextColumn] = test::kTrying;
-        texts.cells[70][TextColumn] = test::kSearching;
-        texts.cells[72][TextColumn] = test::kNotAvailable;
         texts.cells[134][MessagesColumn] = "TMC search: #1 MHz (round #2, preset A#3)";
         texts.cells[135][MessagesColumn] = "Waiting for RDS: #1 (#2 MHz, preset #3#4)";
         texts.cells[136][MessagesColumn] = "RDS: #1 (#2 MHz, preset #3#4)";
         for (int pty = 0; pty < 32; ++pty) texts.cells[169 + pty][MessagesColumn] = "PTY " + std::to_string(pty);
-        window.addMenu("Menu", 0, "Start");
-        window.addMenu("Menu", 1, "Pause", false);
-        window.setWindowCaption("Skyvane");
     }
 
     std::string writeStations() {
