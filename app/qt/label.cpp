@@ -124,8 +124,8 @@ bool Label::keepsLayouts() const {
     const QString& all = text();
     const QFont& f = font();
     const Qt::Alignment a = alignment();
-    const bool across = (a & Qt::AlignHorizontal_Mask) == Qt::AlignLeft || (a & Qt::AlignHorizontal_Mask) == Qt::AlignRight ||
-                        (a & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
+    const bool across = h == Qt::AlignLeft || h == Qt::AlignRight || h == Qt::AlignHCenter;
     // Frames, margins, decorations, a disabled label, other alignments and the toolkit's
     // special characters stay with the toolkit.
     return !all.isEmpty() && across && (a & Qt::AlignVertical_Mask) == Qt::AlignTop && isEnabled() &&
