@@ -149,7 +149,8 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     // one has begun to arrive.
     const std::string& rx = rs.RxBuffer;
     const int s = findFrom(rx, "$GP", 1);
-    int e = findFrom(rx, "$GP", s + 2) - 2;
+    const int next = findFrom(rx, "$GP", s + 2);
+    int e = next - 2;
     const int q = findFrom(rx, '?', s + 2);
     const bool endedByQuestionMark = s < q && q < e;
     if (endedByQuestionMark) e = q - 1;
@@ -157,11 +158,11 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     report.sentence = rx.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s));
     report.consumedLength = e;
     // Noise or lost bytes can cut a sentence short so that it runs into the next one; decoding
-    // it would show field fragments as a position. Such a sentence (no line end before the next
-    // "$GP"; noise after a line end belongs to no sentence), or one whose checksum is wrong, is
-    // logged and consumed like a type the pass does not decode.
-    const std::size_t lineEnd = rx.find_first_of("\r\n", static_cast<std::size_t>(s - 1));
-    const bool cut = !endedByQuestionMark && (lineEnd == std::string::npos || lineEnd > static_cast<std::size_t>(e));
+    // it would show field fragments as a position. Such a sentence (the next "$GP" does not
+    // follow a line end), or one whose checksum is wrong, is logged and consumed like a type the
+    // pass does not decode.
+    const char beforeNext = rx[static_cast<std::size_t>(next - 2)];
+    const bool cut = !endedByQuestionMark && beforeNext != '\r' && beforeNext != '\n';
     report.damaged = cut || checksumWrong(report.sentence);
 
     const std::uint32_t now = env.clock.tickCount();

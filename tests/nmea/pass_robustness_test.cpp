@@ -290,10 +290,11 @@ TEST(PassRobustness, SirfMessagesEndEveryPassBeforeFraming) {
 }
 
 TEST(PassRobustness, RealSentencesStillDecodeBetweenJunk) {
-    // Junk without "$GP" in front of each sentence is consumed with it; the sentences still
-    // reach their decoders.
+    // A line of junk without "$GP" in front of each sentence is consumed with it; the sentences
+    // still reach their decoders. (Junk straight in front of a "$GP" marks the sentence before
+    // it as cut: see the framing tests.)
     PassFixture f;
-    const std::string junk = "x7,*%ZZ\x01\xFE\x7F .N,9";
+    const std::string junk = "x7,*%ZZ\x01\xFE\x7F .N,9\r\n";
     std::string stream;
     for (int i = 0; i < 40; ++i) stream += junk + kSentences[static_cast<std::size_t>(i % 2 == 0 ? 0 : 4)] + "\r\n";
     stream += "$GP";

@@ -58,6 +58,9 @@ TEST(PassFraming, DamagedSentencesAreNotDecoded) {
     } cases[] = {
         {"cut short, running into the next sentence", "$GPGGA,120002.00,48" + kGga + "\r\n$GP", "$GPGGA,120002.00,",
          false},
+        {"noise between its line end and the next sentence", kGga + "\r\n48$GP", kGga + "\r\n", false},
+        {"another talker's sentence after it cut short",
+         kGga + "\r\n$PGRME,15.0,M,45$GPGGA,", kGga + "\r\n$PGRME,15.0,M,", false},
         {"wrong checksum", gpsOnly + "*48\r\n$GP", gpsOnly + "*48", false},
         {"good checksum", kGga + "\r\n$GP", kGga, true},
         {"checksum digits in lower case", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a\r\n$GP",
