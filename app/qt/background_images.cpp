@@ -301,24 +301,4 @@ QImage plainBlack(QSize size) {
     return image;
 }
 
-const QImage& windowBackgroundImage() {
-    static const QImage image = earthWithSatellites(QSize(628, 471));
-    return image;
-}
-
-const QImage& dialBackgroundImage() {
-    static const QImage image = starField(QSize(382, 294), 5);
-    return image;
-}
-
-const QImage& skyBackgroundImage() {
-    static const QImage image = earthOnStarField(QSize(292, 292));
-    return image;
-}
-
-const QImage& profileBackgroundImage() {
-    static const QImage image = plainBlack(QSize(524, 228));
-    return image;
-}
-
 }  // namespace skyvane

@@ -14,7 +14,8 @@ QImage earthOnStarField(QSize size);
 QImage earthWithSatellites(QSize size);
 QImage plainBlack(QSize size);
 
-// The designed pictures at their designed sizes, made once per run.
+// The designed pictures at their designed sizes. The build draws them once with the functions
+// above and embeds them as PNG: drawing them took a fifth of the start-up.
 const QImage& windowBackgroundImage();  // 628 x 471, the main window
 const QImage& dialBackgroundImage();    // 382 x 294, speedometer and compass
 const QImage& skyBackgroundImage();     // 292 x 292, satellite sky view
