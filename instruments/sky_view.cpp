@@ -61,18 +61,21 @@ void drawSkyView(DrawingSurface& box, const SatelliteTable& satellites) {
     const SkyViewGeometry g = skyViewGeometry(box.width(), box.height(), box.fontSize());
 
     // The background, the rings and the zenith depend on the box alone: a surface may keep them.
+    // The fill is set before the layer is asked for, so the last drawing's last disc colour does
+    // not make it look like another layer (the rings are not filled, so the colour shows only
+    // in the zenith).
     constexpr std::uint64_t Rings = 1;
+    box.setFillStyle(FillStyle::Transparent);
+    box.setFillColor(kZenithColour);
     if (!box.restoreLayer(Rings)) {
         if (box.hasBackgroundImage()) box.drawBackgroundImage(0, 0, box.scaleWidth(), box.scaleHeight());
         else box.clear();
 
-        box.setFillStyle(FillStyle::Transparent);
         if (g.lineWidth >= 1) box.setLineWidth(g.lineWidth);
         box.circle(g.hw, g.hh, g.innerRingRadius(), kRingColour);
         box.circle(g.hw, g.hh, g.horizonRingRadius(), kRingColour);
 
         box.setFillStyle(FillStyle::Solid);
-        box.setFillColor(kZenithColour);
         box.circle(g.hw, g.hh, g.e, kZenithColour);
         box.keepLayer(Rings);
     }

@@ -230,6 +230,37 @@ TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
     }
 }
 
+// The rings are put back, not drawn again, however the satellites drawn over them last time
+// left the surface: the last disc's colour must not make them look like another layer.
+TEST(Repaint, TheSkyViewPutsBackItsRingsWhateverItsLastDisc) {
+    struct Watched : PainterSurface {
+        using PainterSurface::PainterSurface;
+        std::vector<bool> restored;
+        bool restoreLayer(std::uint64_t key) override {
+            restored.push_back(PainterSurface::restoreLayer(key));
+            return restored.back();
+        }
+    };
+    LiveWindow live;
+    Watched surface(*live.window.pictureBox("Anzeige_Sats"));
+    const auto sky = [](std::initializer_list<std::pair<int, SatelliteRow>> rows) {
+        SatelliteTable table;
+        for (const auto& [prn, row] : rows) {
+            table[prn] = row;
+            table[prn].InView = 1;
+        }
+        return table;
+    };
+    const SatelliteTable skies[] = {
+        sky({{5, {60, 40, 45}}, {12, {20, 200, 28}}}),  // last disc yellow
+        sky({{5, {60, 40, 45}}, {12, {20, 200, 12}}}),  // last disc red
+        sky({{7, {10, 300, 0}}}),                       // grey
+        sky({}),
+    };
+    for (const SatelliteTable& table : skies) drawSkyView(surface, table);
+    EXPECT_EQ(surface.restored, (std::vector<bool>{false, true, true, true}));
+}
+
 // A label lays out only the lines it can show; on screen that must not differ from laying out
 // the whole caption, wrapped or not, whatever its size.
 TEST(Repaint, ALongCaptionShowsAsIfLaidOutWhole) {
