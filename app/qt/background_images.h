@@ -16,7 +16,8 @@ QImage plainBlack(QSize size);
 
 // The designed pictures at their designed sizes. The build draws them once with the functions
 // above and embeds them as PNG: drawing them took a fifth of the start-up.
-const QImage& windowBackgroundImage();  // 628 x 471, the main window
+QImage windowBackgroundImage();         // 628 x 471, the main window: decoded on each call, as
+                                        // the window keeps only its copy scaled to its area
 const QImage& dialBackgroundImage();    // 382 x 294, speedometer and compass
 const QImage& skyBackgroundImage();     // 292 x 292, satellite sky view
 const QImage& profileBackgroundImage(); // 524 x 228, altitude profile

@@ -26,10 +26,8 @@ QImage embedded(const unsigned char* png, std::size_t size, Draw draw) {
 
 }  // namespace
 
-const QImage& windowBackgroundImage() {
-    static const QImage image = embedded(pictures::kWindow, pictures::kWindowSize,
-                                         [] { return earthWithSatellites(QSize(628, 471)); });
-    return image;
+QImage windowBackgroundImage() {
+    return embedded(pictures::kWindow, pictures::kWindowSize, [] { return earthWithSatellites(QSize(628, 471)); });
 }
 
 const QImage& dialBackgroundImage() {

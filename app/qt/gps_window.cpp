@@ -51,7 +51,7 @@ GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent) {
 
     surface_ = new WindowSurface(this);
     surface_->setObjectName(QStringLiteral("GPSWindowSurface"));
-    surface_->setBackgroundImage(windowBackgroundImage());
+    surface_->setBackgroundSource(windowBackgroundImage);
     setCentralWidget(surface_);
 
     buildMenus();
@@ -207,7 +207,7 @@ int GPSWindow::scaleHeight() const {
     return pixelsToTwips(surface_->height());
 }
 
-const QImage& GPSWindow::backgroundImage() const {
+QImage GPSWindow::backgroundImage() const {
     return surface_->backgroundImage();
 }
 

@@ -105,7 +105,7 @@ public:
     QWidget* surface() const;
     int scaleWidth() const;   // twips
     int scaleHeight() const;  // twips
-    const QImage& backgroundImage() const;
+    QImage backgroundImage() const;
     void setBackgroundImage(const QImage& image);
 
     // Menus beyond the seam.

@@ -12,20 +12,27 @@ WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
 }
 
 void WindowSurface::setBackgroundImage(const QImage& image) {
-    backgroundImage_ = image;
+    setBackgroundSource(image.isNull() ? std::function<QImage()>() : [image] { return image; });
+}
+
+void WindowSurface::setBackgroundSource(std::function<QImage()> source) {
+    source_ = std::move(source);
     scaled_ = QImage();
     update();
 }
 
 void WindowSurface::paintEvent(QPaintEvent* event) {
-    if (backgroundImage_.isNull()) return;
+    if (!source_) return;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty()) return;
     if (scaled_.size() != pixels) {
+        scaled_ = QImage();
+        const QImage original = source_();
+        if (original.isNull()) return;
         const QImage::Format screen =
-            backgroundImage_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        scaled_ = backgroundImage_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(screen);
+            original.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        scaled_ = original.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(screen);
         scaled_.setDevicePixelRatio(ratio);
     }
     const QRect area = event->rect();

@@ -65,7 +65,7 @@ TEST(BackgroundImages, DesignedSizesDeterministicAndNotBlank) {
     const struct {
         const char* legend;
         std::function<QImage()> make;
-        const QImage& designed;
+        QImage designed;
         QSize size;
         bool plain;
     } cases[] = {
