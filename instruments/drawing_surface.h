@@ -124,7 +124,9 @@ public:
     // restoreLayer with a key of its own inputs to that part; true means the surface has put
     // back the picture and its own state (pen, fill, position, font, colour) as they were
     // after that part was last drawn with the same key into a box of the same size, colours,
-    // font, scale and background. On false the instrument draws the part and calls keepLayer
+    // font, scale and background, and from the same pen and fill state: an instrument sets the
+    // state its part does not depend on before it asks, or what its last drawing left there
+    // makes every drawing miss. On false the instrument draws the part and calls keepLayer
     // with the same key. A surface that keeps nothing (the default) always answers false.
     virtual bool restoreLayer(std::uint64_t key) {
         (void)key;

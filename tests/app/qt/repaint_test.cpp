@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -230,9 +231,11 @@ TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
     }
 }
 
-// The rings are put back, not drawn again, however the satellites drawn over them last time
-// left the surface: the last disc's colour must not make them look like another layer.
-TEST(Repaint, TheSkyViewPutsBackItsRingsWhateverItsLastDisc) {
+// A kept dial, rose or ring layer is put back, not drawn again, however the drawing over it
+// last time left the surface: a needle's or the last disc's colour must not make it look like
+// another layer. (The second drawing may still miss: it starts from the state the first left,
+// not from a fresh box's.)
+TEST(Repaint, KeptLayersArePutBackWhateverTheLastDrawingLeft) {
     struct Watched : PainterSurface {
         using PainterSurface::PainterSurface;
         std::vector<bool> restored;
@@ -242,7 +245,7 @@ TEST(Repaint, TheSkyViewPutsBackItsRingsWhateverItsLastDisc) {
         }
     };
     LiveWindow live;
-    Watched surface(*live.window.pictureBox("Anzeige_Sats"));
+    const DialConstants dial = dialConstantsFrom(live.acq.settings);
     const auto sky = [](std::initializer_list<std::pair<int, SatelliteRow>> rows) {
         SatelliteTable table;
         for (const auto& [prn, row] : rows) {
@@ -257,8 +260,26 @@ TEST(Repaint, TheSkyViewPutsBackItsRingsWhateverItsLastDisc) {
         sky({{7, {10, 300, 0}}}),                       // grey
         sky({}),
     };
-    for (const SatelliteTable& table : skies) drawSkyView(surface, table);
-    EXPECT_EQ(surface.restored, (std::vector<bool>{false, true, true, true}));
+    const struct {
+        const char* box;
+        std::function<void(DrawingSurface&, int)> draw;
+    } cases[] = {
+        {"Anzeige_Tacho",
+         [&](DrawingSurface& s, int i) {
+             ReceiverState rs = live.acq.rs;
+             TachoDarstellen(s, rs, std::array{10, 80, 150, 0}[static_cast<std::size_t>(i)], dial);
+         }},
+        {"Anzeige_Kompass",
+         [&](DrawingSurface& s, int i) { paintCompass(s, std::array{0.0, 95.0, 181.0, 270.0}[static_cast<std::size_t>(i)], live.events); }},
+        {"Anzeige_Sats", [&](DrawingSurface& s, int i) { drawSkyView(s, skies[i]); }},
+    };
+    for (const auto& c : cases) {
+        Watched surface(*live.window.pictureBox(c.box));
+        for (int i = 0; i < 4; ++i) c.draw(surface, i);
+        ASSERT_EQ(surface.restored.size(), 4u) << c.box;
+        EXPECT_FALSE(surface.restored[0]) << c.box;
+        EXPECT_TRUE(surface.restored[2] && surface.restored[3]) << c.box;
+    }
 }
 
 // A label lays out only the lines it can show; on screen that must not differ from laying out
