@@ -1,6 +1,7 @@
 #pragma once
 // Sentence decoders. Each walks the framed sentence comma by comma with fixed skips; positions
 // count from the "$" as 1. A failed extraction leaves its field unchanged.
+#include <string>
 #include <string_view>
 
 #include "nmea/receiver_state.h"
@@ -15,6 +16,12 @@ void DecodeGGA(std::string_view sentence, ReceiverState& rs, std::string_view cl
 void DecodeVTG(std::string_view sentence, ReceiverState& rs);
 void DecodeRMC(std::string_view sentence, ReceiverState& rs, std::string_view clockCaption);
 void DecodeGSV(std::string_view sentence, ReceiverState& rs);
+// The satellites used in the fix, per system.
+void DecodeGSA(std::string_view sentence, ReceiverState& rs);
+// GNS, which some receivers send instead of GGA: the same fields, decoded as the GGA they stand for.
+void DecodeGNS(std::string_view sentence, ReceiverState& rs, std::string_view clockCaption);
+// The GGA sentence a GNS sentence stands for ("$GPGGA,..." with the fix quality from the mode).
+std::string GgaOfGns(std::string_view gns);
 
 // After the decoder of every pass that framed a sentence.
 void CountSatellitesShown(ReceiverState& rs);

@@ -6,25 +6,61 @@
 //   satellites in view: 12..C-1 with C = comma from 12; then up to 11 entries of four fields.
 // An SNR field wider than two characters, or no comma after it, marks the last entry.
 // Numbers are read with LeadingNumber (" 16" and "5x" are satellites 16 and 5).
-#include "nmea/decoders.h"
+//
+// That walk fills the GPS table from GP and GN sentences. The satellites of the other systems
+// (the talker's own, or by number range in a GP or GN sentence) are read field by field into
+// their own table. NMEA 4.11 adds a signal ID after the last entry; a satellite heard on two
+// signals keeps the stronger SNR.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/text.h"
 #include "base/values.h"
+#include "nmea/decoders.h"
+#include "nmea/fields.h"
 
 namespace skyvane {
 
-void DecodeGSV(std::string_view s, ReceiverState& rs) {
-    rs.GsvSeen = 1;
+namespace {
 
+// The NMEA 4.11 signal ID: one field left over after the header and the four-field entries.
+int signalIdOf(const std::vector<std::string_view>& f) {
+    if (f.size() < 5 || (f.size() - 4) % 4 != 1) return 0;
+    const std::string_view id = f.back();
+    if (id.size() != 1) return 0;
+    const int digit = hexDigitValue(id[0]);
+    return digit > 0 ? digit : 0;
+}
+
+// A new SNR for a row: the same signal (or none) always replaces it; another signal only when
+// it is at least as strong.
+void storeSnr(SatelliteRow& row, double snr, int signal) {
+    if (signal == 0 || row.SnrSignal == 0 || row.SnrSignal == signal || snr >= row.Snr) {
+        row.Snr = snr;
+        row.SnrSignal = signal;
+    }
+}
+
+// The designed walk over the GPS table.
+void decodeGpsTable(std::string_view s, ReceiverState& rs, int signal) {
     rs.WatchCount += 1;
     if (rs.WatchCount > 6) rs.WatchCount = 0;
 
     // A satellite drops out when seven GSV sentences in a row did not name it.
     for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn)
-        if (rs.Satellites[prn].SeenStamp == rs.WatchCount) rs.Satellites[prn].InView = 0;
+        if (rs.Satellites[prn].SeenStamp == rs.WatchCount) {
+            rs.Satellites[prn].InView = 0;
+            rs.Satellites[prn].SnrSignal = 0;
+        }
 
     int c = commaFrom(s, 12);
     if (auto field = chars(s, 12, c - 1))
         if (auto n = NumberOf(*field))
-            if (auto r = RoundToInt16(*n)) rs.SatsInView = *r;
+            if (auto r = RoundToInt16(*n)) {
+                rs.SatsInView = *r;
+                rs.SystemInView[static_cast<std::size_t>(Gnss::Gps)] = *r;
+            }
 
     for (int entry = 0; entry < 11; ++entry) {
         // Without a further comma the sentence has no more entries. (Walking on would start
@@ -57,9 +93,99 @@ void DecodeGSV(std::string_view s, ReceiverState& rs) {
         c2 = commaFrom(s, c + 1);
         const bool last = c2 == 0 || c2 - 3 > c;
         if (last) c2 = findFrom(s, '*', c + 1);
-        assignIf(row->Snr, chars(s, c + 1, c2 - 1), LeadingNumber);
+        if (const auto snr = chars(s, c + 1, c2 - 1)) {
+            const double value = LeadingNumber(*snr);
+            if (std::isfinite(value)) storeSnr(*row, value, signal);
+        }
         c = c2;
         if (last) break;
+    }
+}
+
+// Ages a system's satellites by one of its GSV sentences.
+void ageSystem(ReceiverState& rs, Gnss system) {
+    int& watch = rs.SystemWatch[static_cast<std::size_t>(system)];
+    watch += 1;
+    if (watch > 6) watch = 0;
+    for (GnssSatellite& s : rs.OtherSatellites.rows)
+        if (s.System == system && s.Row.SeenStamp == watch) {
+            s.Row.InView = 0;
+            s.Row.SnrSignal = 0;
+        }
+}
+
+// The entries of other systems, field by field. talkerSystem is the talker's own system, or
+// nullopt for GP and GN, whose entries go by number range.
+void decodeOtherSystems(const std::vector<std::string_view>& f, ReceiverState& rs, std::optional<Gnss> talkerSystem,
+                        int signal) {
+    struct Entry {
+        Gnss system;
+        int number;
+        std::size_t at;
+    };
+    std::vector<Entry> entries;
+    // A field left over after the four-field entries is the signal ID, not a satellite.
+    const std::size_t end = f.size() >= 5 && (f.size() - 4) % 4 == 1 ? f.size() - 1 : f.size();
+    for (std::size_t at = 4; at < end; at += 4) {
+        const auto n = NumberOf(f[at]);
+        if (!n || *n < 1 || *n > 999) continue;
+        const int number = static_cast<int>(*n);
+        std::optional<Gnss> system = talkerSystem;
+        if (!system) {
+            system = systemOfNumber(number);
+            if (system != Gnss::Glonass && system != Gnss::Qzss) continue;  // GPS has its table; SBAS is not shown
+        }
+        entries.push_back({*system, number, at});
+    }
+
+    // Each system named ages its satellites once per sentence.
+    std::array<bool, kGnssCount> named{};
+    if (talkerSystem) named[static_cast<std::size_t>(*talkerSystem)] = true;
+    for (const Entry& e : entries) named[static_cast<std::size_t>(e.system)] = true;
+    for (std::size_t k = 0; k < kGnssCount; ++k)
+        if (named[k]) ageSystem(rs, static_cast<Gnss>(k));
+
+    if (talkerSystem)
+        if (const auto announced = NumberOf(f.size() > 3 ? f[3] : std::string_view()))
+            if (*announced >= 0 && *announced <= 999)
+                rs.SystemInView[static_cast<std::size_t>(*talkerSystem)] = static_cast<int>(*announced);
+
+    for (const Entry& e : entries) {
+        GnssSatellite* s = rs.OtherSatellites.findOrAdd(e.system, e.number);
+        if (s == nullptr) continue;
+        SatelliteRow& row = s->Row;
+        row.InView = 1;
+        row.SeenStamp = rs.SystemWatch[static_cast<std::size_t>(e.system)];
+        const auto field = [&](std::size_t k) { return e.at + k < end ? f[e.at + k] : std::string_view(); };
+        if (const auto el = NumberOf(field(1))) row.Elevation = *el;
+        if (const auto az = NumberOf(field(2))) row.Azimuth = *az;
+        const auto snr = NumberOf(field(3));
+        storeSnr(row, snr ? *snr : 0, signal);
+    }
+}
+
+}  // namespace
+
+void DecodeGSV(std::string_view s, ReceiverState& rs) {
+    rs.GsvSeen = 1;
+    const std::vector<std::string_view> f = sentenceFields(s);
+    const int signal = signalIdOf(f);
+    const std::string_view talker = s.size() >= 3 ? s.substr(1, 2) : std::string_view();
+    const std::optional<Gnss> talkerSystem = systemOfTalker(talker);
+
+    if (!talkerSystem || *talkerSystem == Gnss::Gps) {
+        decodeGpsTable(s, rs, signal);
+        decodeOtherSystems(f, rs, std::nullopt, signal);
+    } else {
+        decodeOtherSystems(f, rs, talkerSystem, signal);
+    }
+
+    // Once another system has spoken, the satellites in view are the sum of every system's.
+    int others = 0;
+    for (std::size_t k = 1; k < kGnssCount; ++k) others += rs.SystemInView[k];
+    if (others > 0) {
+        const int total = std::min(rs.SystemInView[0] + others, 32767);
+        rs.SatsInView = static_cast<std::int16_t>(total);
     }
 }
 
@@ -71,6 +197,8 @@ void CountSatellitesShown(ReceiverState& rs) {
     int count = 0;
     for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn)
         if (rs.Satellites[prn].InView == 1 && rs.Satellites[prn].Snr > 0) ++count;
+    for (const GnssSatellite& s : rs.OtherSatellites.rows)
+        if (s.Row.InView == 1 && s.Row.Snr > 0) ++count;
     rs.SatsShown = PlainText(count);
 }
 

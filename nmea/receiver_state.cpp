@@ -1,6 +1,28 @@
 #include "nmea/receiver_state.h"
 
+#include <algorithm>
+
 namespace skyvane {
+
+GnssSatellite* OtherSatelliteTable::find(Gnss system, int number) {
+    const auto it = std::find_if(rows.begin(), rows.end(),
+                                 [&](const GnssSatellite& s) { return s.System == system && s.Number == number; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+GnssSatellite* OtherSatelliteTable::findOrAdd(Gnss system, int number) {
+    if (GnssSatellite* found = find(system, number)) return found;
+    // A row whose satellite has left the sky (and is not marked used) is taken again before
+    // the table grows.
+    for (GnssSatellite& s : rows)
+        if (s.Row.InView == 0 && !s.Row.Used) {
+            s = GnssSatellite{system, number, {}};
+            return &s;
+        }
+    if (rows.size() >= MaxRows) return nullptr;
+    rows.push_back(GnssSatellite{system, number, {}});
+    return &rows.back();
+}
 
 void ReceiverState::resetForLinkOpened(std::uint32_t nowMs) {
     RxBuffer.clear();
@@ -8,6 +30,7 @@ void ReceiverState::resetForLinkOpened(std::uint32_t nowMs) {
     LastSentenceAt = nowMs;
     StaleCount = 0;
     WatchCount = 0;
+    SystemWatch.fill(0);
     GsvSeen = 0;
     LabelsShown = 0;
     Speed = 0;

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "nmea/talkers.h"
 
 namespace skyvane {
 
@@ -13,6 +16,11 @@ struct SatelliteRow {
     double Snr = 0;
     int InView = 0;
     int SeenStamp = 0;
+    // Named by the latest GSA of its system as used in the fix.
+    bool Used = false;
+    // The NMEA 4.11 signal whose SNR the row holds (0: the GSV named none). A satellite heard
+    // on two signals keeps the stronger one.
+    int SnrSignal = 0;
     bool operator==(const SatelliteRow&) const = default;
 };
 
@@ -25,6 +33,23 @@ struct SatelliteTable {
     static bool hasRow(long long prn) { return prn >= First && prn <= Last; }
     SatelliteRow& operator[](int prn) { return rows[static_cast<std::size_t>(prn)]; }
     const SatelliteRow& operator[](int prn) const { return rows[static_cast<std::size_t>(prn)]; }
+};
+
+// Satellites of the other systems (GLONASS, Galileo, BeiDou, QZSS, NavIC), by system and by
+// the number the receiver sent. Bounded, so that a line of noise cannot grow it without end.
+struct GnssSatellite {
+    Gnss System = Gnss::Gps;
+    int Number = 0;
+    SatelliteRow Row;
+};
+
+struct OtherSatelliteTable {
+    static constexpr std::size_t MaxRows = 256;
+    std::vector<GnssSatellite> rows;
+
+    GnssSatellite* find(Gnss system, int number);
+    // The row of that satellite, made when there is none yet; nullptr when the table is full.
+    GnssSatellite* findOrAdd(Gnss system, int number);
 };
 
 // How far the link set-up got, and whether a decoding pass is running. A failed set-up keeps
@@ -103,6 +128,13 @@ struct ReceiverState {
     int NeedleSpeed = 0;
 
     SatelliteTable Satellites;
+    OtherSatelliteTable OtherSatellites;
+    // GSV sentences of each system other than GPS, counted as WatchCount counts GPS's: each
+    // system ages its satellites by its own sentences.
+    std::array<int, kGnssCount> SystemWatch{};
+    // Satellites in view as the latest GSV of each system announced them (GPS's included);
+    // SatsInView is their sum once another system has spoken.
+    std::array<int, kGnssCount> SystemInView{};
 
     // Program start: everything empty, zero or false.
     void resetForProgramStart() { *this = ReceiverState{}; }
