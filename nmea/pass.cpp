@@ -1,5 +1,6 @@
 #include "nmea/pass.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/text.h"
@@ -9,6 +10,7 @@
 #include "nmea/odometer.h"
 #include "nmea/silence_ladder.h"
 #include "nmea/status_labels.h"
+#include "nmea/talkers.h"
 #include "seams/control_names.h"
 
 namespace skyvane {
@@ -72,12 +74,12 @@ void cutTmcRecords(PassEnv& env) {
     }
 }
 
-// A sentence's own checksum is wrong. Only its first line counts: the framing runs to the next
-// "$GP", so another talker's sentence ($PGRME, $GNGSA...) may follow in the framed text, and
-// its checksum says nothing about this one. A line without "*hh" at its end (no checksum, or
-// the last digit lost to a line ended by LF alone) is not judged.
-bool checksumWrong(std::string_view sentence) {
-    const std::string_view line = sentence.substr(0, sentence.find_first_of("\r\n"));
+// A sentence's own checksum is wrong. Only its own line counts: the framing runs to the next
+// sentence start, so a proprietary sentence ($PGRME...) may follow in the framed text, and its
+// checksum says nothing about this one. The line is read from the receive buffer, not from
+// the framed text, so a line ended by LF alone keeps the checksum digit the framing leaves
+// out. A line without "*hh" at its end is not judged.
+bool checksumWrong(std::string_view line) {
     if (line.size() < 4 || line[line.size() - 3] != '*') return false;
     const int high = hexDigitValue(line[line.size() - 2]);
     const int low = hexDigitValue(line[line.size() - 1]);
@@ -87,21 +89,99 @@ bool checksumWrong(std::string_view sentence) {
     return sum != static_cast<unsigned>(high * 16 + low);
 }
 
-void dispatch(PassEnv& env, const std::string& sentence, bool& positionSentenceSeen) {
-    const std::string address = sub(sentence, 2, 6);
-    const std::string clock = env.window.caption(ctl::Uhrzeit);
-    if (address == "GPGGA") {
-        DecodeGGA(sentence, env.rs, clock);
+// One sentence framed out of the receive buffer.
+struct Frame {
+    int start = 0;  // 1-based position of its "$"
+    int end = 0;    // the buffer is consumed up to here (1-based, inclusive)
+    bool endedByQuestionMark = false;
+    bool damaged = false;
+    std::string_view text(const std::string& rx) const {
+        return std::string_view(rx).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start));
+    }
+};
+
+// A sentence runs from its start ("$" and a satellite-system talker) to just before the next
+// start (without the CR LF in front of it), or to the character before an earlier "?". So it
+// is framed only once the next one has begun to arrive. The search begins at from.
+std::optional<Frame> frameAt(const std::string& rx, int from) {
+    Frame f;
+    f.start = findSentenceStart(rx, from);
+    const int next = findSentenceStart(rx, f.start + 2);
+    int e = next - 2;
+    const int q = findFrom(rx, '?', f.start + 2);
+    f.endedByQuestionMark = f.start < q && q < e;
+    if (f.endedByQuestionMark) e = q - 1;
+    if (f.start <= 0 || e <= 0) return std::nullopt;
+    f.end = e;
+    // Noise or lost bytes can cut a sentence short so that it runs into the next one; decoding
+    // it would show field fragments as a position. Such a sentence (the next start does not
+    // follow a line end), or one whose checksum is wrong, is logged and consumed like a type
+    // the pass does not decode.
+    const char beforeNext = rx[static_cast<std::size_t>(next - 2)];
+    const bool cut = !f.endedByQuestionMark && beforeNext != '\r' && beforeNext != '\n';
+    const std::size_t from0 = static_cast<std::size_t>(f.start - 1);
+    const std::size_t limit0 = static_cast<std::size_t>(f.endedByQuestionMark ? e - 1 : next - 1);
+    std::string_view line = std::string_view(rx).substr(from0, limit0 - from0);
+    line = line.substr(0, line.find_first_of("\r\n"));
+    f.damaged = cut || checksumWrong(line);
+    return f;
+}
+
+// Complete sentences waiting from position from on, counted up to limit.
+int completeSentencesFrom(const std::string& rx, int from, int limit) {
+    int count = 0;
+    while (count < limit) {
+        const auto f = frameAt(rx, from);
+        if (!f) break;
+        ++count;
+        if (f->endedByQuestionMark) break;  // the FM receiver's record is cut out first
+        from = f->end + 1;
+    }
+    return count;
+}
+
+void dispatch(PassEnv& env, std::string_view sentence, bool& positionSentenceSeen) {
+    if (sentence.size() < 6) return;
+    const std::string_view type = sentence.substr(3, 3);
+    if (type == "GGA") {
+        DecodeGGA(sentence, env.rs, env.window.caption(ctl::Uhrzeit));
         positionSentenceSeen = true;
-    } else if (address == "GPVTG") {
+    } else if (type == "VTG") {
         DecodeVTG(sentence, env.rs);
-    } else if (address == "GPRMC") {
-        DecodeRMC(sentence, env.rs, clock);
+    } else if (type == "RMC") {
+        DecodeRMC(sentence, env.rs, env.window.caption(ctl::Uhrzeit));
         positionSentenceSeen = true;
-    } else if (address == "GPGSV") {
+    } else if (type == "GSV") {
         DecodeGSV(sentence, env.rs);
+    } else if (type == "GSA") {
+        DecodeGSA(sentence, env.rs);
+    } else if (type == "GNS") {
+        DecodeGNS(sentence, env.rs, env.window.caption(ctl::Uhrzeit));
+        positionSentenceSeen = true;
     }
 }
+
+// The log line and the clocks of a framed sentence. Lines for the data log are collected in
+// log, which the caller appends at once; the notice that data is back goes out once a pass.
+void logAndClock(PassEnv& env, const std::string& sentence, std::string& log, bool& readyShown) {
+    ReceiverState& rs = env.rs;
+    const std::uint32_t now = env.clock.tickCount();
+    if (rs.NoticeShownAt == 0) {
+        log += sentence;
+        log += "\r\n";
+    } else if (env.window.timerInterval() == 500 && !readyShown) {
+        // Data is back after a silence.
+        env.hooks.Hinweis(env.texts.message(Ready), 2);
+        readyShown = true;
+        rs.LastSentenceAt = now;
+    }
+    rs.PrevSentenceAt = rs.LastSentenceAt;
+    rs.LastSentenceAt = now;
+}
+
+// A receiver faster than the cycle: this many complete sentences waiting after the pass's own
+// are all decoded in the same pass.
+constexpr int kBacklog = 10;
 
 // Where a pass goes on after its entry or its intake; the steps after it run in order.
 enum class Step { Intake, PositionCopy, LabelBlock, Instruments, Consume, Close, StaleMessage, Abort };
@@ -144,40 +224,35 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     cutTmcRecords(env);
     if (rs.TmcSeenThisPass && env.comm1.portOpen()) env.hooks.tmcStationSwitching();
 
-    // A sentence runs from its "$GP" to just before the next "$GP" (without the CR LF in front
-    // of it), or to the character before an earlier "?". So it is framed only once the next
-    // one has begun to arrive.
-    const std::string& rx = rs.RxBuffer;
-    const int s = findFrom(rx, "$GP", 1);
-    const int next = findFrom(rx, "$GP", s + 2);
-    int e = next - 2;
-    const int q = findFrom(rx, '?', s + 2);
-    const bool endedByQuestionMark = s < q && q < e;
-    if (endedByQuestionMark) e = q - 1;
-    if (s <= 0 || e <= 0) return Step::Close;
-    report.sentence = rx.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s));
-    report.consumedLength = e;
-    // Noise or lost bytes can cut a sentence short so that it runs into the next one; decoding
-    // it would show field fragments as a position. Such a sentence (the next "$GP" does not
-    // follow a line end), or one whose checksum is wrong, is logged and consumed like a type the
-    // pass does not decode.
-    const char beforeNext = rx[static_cast<std::size_t>(next - 2)];
-    const bool cut = !endedByQuestionMark && beforeNext != '\r' && beforeNext != '\n';
-    report.damaged = cut || checksumWrong(report.sentence);
+    const auto frame = frameAt(rs.RxBuffer, 1);
+    if (!frame) return Step::Close;
+    report.sentence = std::string(frame->text(rs.RxBuffer));
+    report.consumedLength = frame->end;
+    report.damaged = frame->damaged;
 
-    const std::uint32_t now = env.clock.tickCount();
-    if (rs.NoticeShownAt == 0) {
-        env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + report.sentence + "\r\n");
-    } else if (env.window.timerInterval() == 500) {
-        // Data is back after a silence.
-        env.hooks.Hinweis(env.texts.message(Ready), 2);
-        rs.LastSentenceAt = now;
-    }
-    rs.PrevSentenceAt = rs.LastSentenceAt;
-    rs.LastSentenceAt = now;
-
+    std::string log;
+    bool readyShown = false;
+    logAndClock(env, report.sentence, log, readyShown);
     bool positionSentenceSeen = false;
     if (!report.damaged) dispatch(env, report.sentence, positionSentenceSeen);
+
+    // Sentences that wait behind this one are decoded now when they would otherwise back up:
+    // the window shows the state after the newest of them, not one seconds old.
+    if (!frame->endedByQuestionMark &&
+        completeSentencesFrom(rs.RxBuffer, report.consumedLength + 1, kBacklog) >= kBacklog) {
+        while (const auto more = frameAt(rs.RxBuffer, report.consumedLength + 1)) {
+            // The sentence before this one is done: the tools may look at the state it left.
+            CountSatellitesShown(rs);
+            env.hooks.sentenceDecoded(report.backlog.empty() ? report.sentence : report.backlog.back());
+            std::string sentence(more->text(rs.RxBuffer));
+            report.consumedLength = more->end;
+            logAndClock(env, sentence, log, readyShown);
+            if (!more->damaged) dispatch(env, sentence, positionSentenceSeen);
+            report.backlog.push_back(std::move(sentence));
+            if (more->endedByQuestionMark) break;  // its record is cut out by the next pass
+        }
+    }
+    if (!log.empty()) env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + log);
 
     CountSatellitesShown(rs);
     env.events.serveEvents();

@@ -4,6 +4,7 @@
 // dispatches it to its decoder and lets labels and instruments follow.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "seams/clock.h"
 #include "seams/window.h"
@@ -37,6 +38,10 @@ public:
 
     // The position text.
     virtual void positionText() {}
+
+    // A pass that decodes a backlog calls this after each of its sentences but the last, with
+    // the receiver state as that sentence left it (the labels follow once, after the last).
+    virtual void sentenceDecoded(const std::string& sentence) { (void)sentence; }
 
     // Instruments.
     virtual void drawSpeedometer(int needleSpeed) { (void)needleSpeed; }
@@ -82,6 +87,8 @@ struct PassReport {
     int consumedLength = 0;
     bool decoded = false;  // it got as far as the decoding steps
     bool damaged = false;  // the framed sentence was cut short or its checksum was wrong: not decoded
+    // Further sentences framed and decoded in the same pass because a backlog waited.
+    std::vector<std::string> backlog;
 };
 
 PassReport NMEA_Auswertung(PassEnv& env);

@@ -5,6 +5,7 @@
 // the message boxes are seams, so it runs the same against the Qt window and in tests.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,6 +62,13 @@ public:
 
     // The position text the pass writes.
     void positionText() override;
+
+    // Called for each sentence of a backlog but the last, with the state it left (the tools
+    // watch it); nothing by default.
+    void sentenceDecoded(const std::string& sentence) override {
+        if (sentenceObserver) sentenceObserver(sentence);
+    }
+    std::function<void(const std::string&)> sentenceObserver;
 
     // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
     // in this order; each draws under its own condition.

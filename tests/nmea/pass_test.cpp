@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "base/values.h"
+#include "support/sentences.h"
 #include "support/pass_fixture.h"
 
 using namespace skyvane;
@@ -9,6 +13,7 @@ using skyvane::test::PassFixture;
 namespace {
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48";
+const std::string kGnGga = "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59";
 }  // namespace
 
 TEST(PassFraming, Table) {
@@ -24,8 +29,11 @@ TEST(PassFraming, Table) {
         {"? after CR LF ends the sentence with its CR", kGga + "\r\n?xxxx$GPVTG,", kGga + "\r", "?xxxx$GPVTG,"},
         {"? alone frames nothing", kGga + "\r\n?xxxxxxxxxxxxxxxxxxxxx", "", kGga + "\r\n?xxxxxxxxxxxxxxxxxxxxx"},
         {"garbage in front is consumed with the sentence", "noise!!" + kGga + "\r\n$GP", kGga, "\n$GP"},
-        {"other talkers are not framed", "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n$GN", "",
-         "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n$GN"},
+        {"a combined-systems talker frames like GP", kGnGga + "\r\n$GLGSV,", kGnGga, "\n$GLGSV,"},
+        {"each satellite system's talker starts a sentence", kGga + "\r\n$BDGSV,", kGga, "\n$BDGSV,"},
+        {"a proprietary sentence stays inside the one before it", kGga + "\r\n$PUBX,00*33\r\n$GP",
+         kGga + "\r\n$PUBX,00*33", "\n$GP"},
+        {"other talkers do not start a sentence", "$IIMWV,1*00\r\n" + kGga + "\r\n$GP", kGga, "\n$GP"},
     };
     for (const auto& c : cases) {
         PassFixture f;
@@ -71,6 +79,9 @@ TEST(PassFraming, DamagedSentencesAreNotDecoded) {
          gpsOnly + "\r\n$PGRME,15.0,M,45.0,M,25.0,M*1C", true},
         {"no checksum at all", gpsOnly + "\r\n$GP", gpsOnly, true},
         {"LF alone leaves one checksum digit", kGga + "\n$GP", kGga.substr(0, kGga.size() - 1), true},
+        {"LF alone: the checksum is read from the line as received", gpsOnly + "*48\n$GP", gpsOnly + "*4", false},
+        {"a GN sentence running into the next start", "$GNGGA,120002.00,48" + kGnGga + "\r\n$GL", "$GNGGA,120002.00,",
+         false},
         {"CR alone", kGga + "\r$GPVTG,", kGga.substr(0, kGga.size() - 1), true},
         {"ended by ? after CR LF", kGga + "\r\n?xxxx$GPVTG,", kGga + "\r", true},
         {"wrong checksum ended by ?", gpsOnly + "*48\r\n?xxxx$GPVTG,", gpsOnly + "*48\r", false},
@@ -112,6 +123,64 @@ TEST(PassIntake, BufferIsCappedAt5000) {
     PassFixture f;
     f.pass(std::string(6000, 'z'));
     EXPECT_EQ(f.rs.RxBuffer.size(), 5000u);
+}
+
+// A receiver faster than the cycle: once ten complete sentences wait behind the pass's own,
+// the pass decodes them all, in order, and shows the state after the last.
+TEST(PassBacklog, TenWaitingSentencesAreDecodedInTheSamePass) {
+    // GGA sentences whose time tells them apart.
+    const auto gga = [](int second) {
+        char body[96];
+        std::snprintf(body, sizeof body, "GPGGA,1200%02d,4807.038,N,01131.000,E,1,08,0.9,%d.0,M,46.9,M,,", second, 500 + second);
+        return skyvane::testing::summed(body);
+    };
+    const auto sentences = [&](int count) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i) bytes += gga(i % 60);
+        return bytes;
+    };
+    struct Case {
+        const char* legend;
+        std::string arriving;
+        std::size_t framed;  // sentences framed by the pass
+        double altitude;     // of the last one decoded
+        std::size_t left;    // characters left for the next pass
+    } cases[] = {
+        {"nine waiting behind the first: one a pass, as designed", sentences(10) + "$GP", 1, 500, 1 + 9 * gga(0).size() + 3},
+        {"ten waiting behind the first: all eleven", sentences(11) + "$GP", 11, 510, 4},
+        {"a burst beyond the cap: the oldest bytes go, the rest is decoded", sentences(100) + "$GP", 0, 539, 4},
+        {"a line of noise frames nothing", std::string(6000, '#'), 0, 0, 5000},
+    };
+    for (const auto& c : cases) {
+        PassFixture f;
+        const PassReport r = f.pass(c.arriving);
+        const std::size_t framed = r.sentence.empty() ? 0 : 1 + r.backlog.size();
+        if (c.framed > 0) EXPECT_EQ(framed, c.framed) << c.legend;
+        else if (c.altitude > 0) EXPECT_GT(framed, 60u) << c.legend;
+        else EXPECT_EQ(framed, 0u) << c.legend;
+        EXPECT_EQ(f.rs.Altitude, c.altitude) << c.legend;
+        EXPECT_EQ(f.rs.RxBuffer.size(), c.left) << c.legend;
+        // The labels and instruments follow once, after the last sentence.
+        EXPECT_EQ(std::count(f.hooks.calls.begin(), f.hooks.calls.end(), "labelBlock"), framed > 0 ? 1 : 0) << c.legend;
+        if (framed == 0) continue;
+        // Every framed sentence is in the log, in order.
+        std::string logged = r.sentence + "\r\n";
+        for (const auto& s : r.backlog) logged += s + "\r\n";
+        EXPECT_EQ(f.window.caption("GPS_Daten"), logged) << c.legend;
+    }
+}
+
+// A "?" ends a sentence as designed, and what follows it waits for the next pass, which cuts
+// out the FM receiver's record (or its remains) before framing again.
+TEST(PassBacklog, StopsAtAQuestionMark) {
+    PassFixture f;
+    std::string bytes;
+    for (int i = 0; i < 12; ++i) bytes += kVtg + "\r\n";
+    const std::string rest = "?\x12\x34" + kVtg + "\r\n$GP";
+    const PassReport r = f.pass(bytes + rest);
+    EXPECT_EQ(r.backlog.size(), 11u);
+    EXPECT_EQ(r.backlog.back(), kVtg + "\r");
+    EXPECT_EQ(f.rs.RxBuffer, rest);
 }
 
 TEST(PassLog, TrimmedAbove1500Characters) {

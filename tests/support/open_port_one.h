@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/acquisition.h"
+#include "support/sentences.h"
 
 namespace skyvane::test {
 
@@ -20,13 +21,6 @@ public:
     }
 };
 
-// "$" body "*hh" CR LF, hh the XOR of the body's bytes.
-inline std::string summed(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
+using skyvane::testing::summed;
 
 }  // namespace skyvane::test

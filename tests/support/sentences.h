@@ -21,6 +21,15 @@ inline std::vector<std::string> completeSentences(std::string_view bytes) {
     return sentences;
 }
 
+// "$" body "*hh" CR LF, hh the XOR of the body's bytes.
+inline std::string summed(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
 // "$" body "*" two upper-case hex digits, with the XOR of the body, and nothing else.
 inline bool checksumValid(std::string_view sentence) {
     if (sentence.size() < 4 || sentence[0] != '$' || sentence[sentence.size() - 3] != '*') return false;

@@ -14,6 +14,7 @@
 #include "base/cp1252.h"
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
+#include "nmea/sky.h"
 #include "seams/control_names.h"
 
 namespace skyvane {
@@ -166,6 +167,15 @@ void printState(std::ostream& out, int pass, std::uint32_t ms, const std::string
             << "," << jsonNumber(row.Snr) << "]";
         first = false;
     }
+    // Every system's satellites: [talker, number as sent, elevation, azimuth, snr, used].
+    out << "],\"gnss\":[";
+    first = true;
+    for (const SkySatellite& sat : satellitesInView(rs)) {
+        out << (first ? "" : ",") << "[\"" << talkerOf(sat.System) << "\"," << sat.Number << ","
+            << jsonNumber(sat.Elevation) << "," << jsonNumber(sat.Azimuth) << "," << jsonNumber(sat.Snr) << ","
+            << (sat.Used ? 1 : 0) << "]";
+        first = false;
+    }
     out << "]}\n";
 }
 
@@ -263,17 +273,29 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     window.setTimerInterval(100);
     window.setTimerEnabled(true);
 
-    for (int pass = 1;; ++pass) {
+    int pass = 0;
+    std::uint32_t passMs = 0;
+    // A pass that decodes a backlog shows a line per sentence: the state each one left.
+    std::string backlogLines;
+    run.sentenceObserver = [&](const std::string& sentence) {
+        std::ostringstream line;
+        printState(line, pass, passMs, sentence, "", rs, window);
+        backlogLines += line.str();
+    };
+    for (pass = 1;; ++pass) {
         clock.advance(100);
         // The time the pass ran at: what it does (a Stop waits 200 ms) may move the clock on.
-        const std::uint32_t passMs = clock.tickCount();
+        passMs = clock.tickCount();
         const bool allArrived = port.allArrived();
         const PassReport report = run.AblaufTimer_Timer();
         if (steps.ended) break;
         const std::string sent = port.takeSent();
+        out << backlogLines;
+        backlogLines.clear();
         // Passes that only cut FM receiver records show the TMC side.
         if (!report.sentence.empty() || rs.TmcSeenThisPass)
-            printState(out, pass, passMs, report.sentence, sent, rs, window);
+            printState(out, pass, passMs, report.backlog.empty() ? report.sentence : report.backlog.back(), sent, rs,
+                       window);
         if (allArrived && report.sentence.empty()) break;
         if (!rs.AcquisitionRunning) break;
     }

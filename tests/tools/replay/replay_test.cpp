@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,9 +44,10 @@ struct Replay {
     std::string err;
 };
 
-Replay replay(const fs::path& file) {
+Replay replay(const fs::path& file, long baud = 4800) {
     ReplayOptions options;
     options.file = file.string();
+    options.baud = baud;
     std::ostringstream out, err;
     Replay r;
     r.exitCode = runReplay(options, out, err);
@@ -55,11 +57,11 @@ Replay replay(const fs::path& file) {
     return r;
 }
 
-// Each recording is replayed once and shared by the tests that look at it.
-const Replay& replayed(const fs::path& file) {
-    static std::map<fs::path, Replay> cache;
-    auto found = cache.find(file);
-    if (found == cache.end()) found = cache.emplace(file, replay(file)).first;
+// Each recording is replayed once per baud rate and shared by the tests that look at it.
+const Replay& replayed(const fs::path& file, long baud = 4800) {
+    static std::map<std::pair<fs::path, long>, Replay> cache;
+    auto found = cache.find({file, baud});
+    if (found == cache.end()) found = cache.emplace(std::pair{file, baud}, replay(file, baud)).first;
     return found->second;
 }
 
@@ -71,8 +73,8 @@ std::vector<fs::path> recordings() {
     return files;
 }
 
-#define SKIP_WITHOUT_RECORDINGS()                                                                  \
-    if (!fs::is_directory(kRecordings)) GTEST_SKIP() << "no recordings at " << kRecordings.string()
+// The recordings are kept with the tests; without them these tests would compare nothing.
+#define REQUIRE_RECORDINGS() ASSERT_TRUE(fs::is_directory(kRecordings)) << kRecordings.string()
 
 // Enough of JSON to catch broken output: one object, brackets balanced outside strings, no raw
 // control characters and only known escapes inside them.
@@ -218,12 +220,15 @@ std::multimap<long, Position> referencePositions(const fs::path& chk) {
     return positions;
 }
 
-// A framed GGA with fix quality above 0 or an RMC with status A, intact.
+// A framed GGA with fix quality above 0 or an RMC with status A, intact, of a satellite talker.
 bool isFix(const std::string& sentence) {
     if (!checksumHolds(sentence)) return false;
     const auto f = fieldsOf(sentence);
-    if (f[0] == "$GPGGA") return f.size() > 6 && !f[6].empty() && f[6] != "0";
-    if (f[0] == "$GPRMC") return f.size() > 2 && f[2] == "A";
+    if (f[0].size() != 6 || std::string_view("GP GN GL GA GB BD GQ QZ GI").find(f[0].substr(1, 2)) == std::string_view::npos)
+        return false;
+    const std::string type = f[0].substr(3);
+    if (type == "GGA") return f.size() > 6 && !f[6].empty() && f[6] != "0";
+    if (type == "RMC") return f.size() > 2 && f[2] == "A";
     return false;
 }
 
@@ -232,14 +237,15 @@ struct Comparison {
     int matched = 0;
     int withoutReferenceTime = 0;
     std::vector<std::string> disagreements;
+    std::set<long> shownTimes;  // reference fix times whose position was shown
 };
 
-Comparison comparePositions(const fs::path& recording) {
+Comparison comparePositions(const fs::path& recording, long baud = 4800) {
     fs::path chk = recording;
     chk.replace_extension(".chk");
     const auto reference = referencePositions(chk);
     Comparison result;
-    for (const std::string& line : replayed(recording).lines) {
+    for (const std::string& line : replayed(recording, baud).lines) {
         const auto sentence = stringField(line, "sentence");
         if (!sentence || !isFix(*sentence)) continue;
         ++result.fixes;
@@ -255,8 +261,12 @@ Comparison comparePositions(const fs::path& recording) {
         if (lat && lon)
             for (auto it = from; it != to; ++it)
                 best = std::min(best, std::max(std::fabs(it->second.lat - *lat), std::fabs(it->second.lon - *lon)));
-        if (best <= kDegreeTolerance) ++result.matched;
-        else result.disagreements.push_back(line.substr(0, 400));
+        if (best <= kDegreeTolerance) {
+            ++result.matched;
+            result.shownTimes.insert(*utc);
+        } else {
+            result.disagreements.push_back(line.substr(0, 400));
+        }
     }
     return result;
 }
@@ -319,7 +329,7 @@ TEST(JsonCheck, TellsBrokenLinesApart) {
 }
 
 TEST(ReplayRecordings, EveryRecordingGivesJsonLines) {
-    SKIP_WITHOUT_RECORDINGS();
+    REQUIRE_RECORDINGS();
     const auto files = recordings();
     ASSERT_FALSE(files.empty());
     for (const fs::path& file : files) {
@@ -334,36 +344,19 @@ TEST(ReplayRecordings, EveryRecordingGivesJsonLines) {
 }
 
 TEST(ReplayRecordings, SirfBinaryRecordingEndsWithTheSirfEvent) {
-    SKIP_WITHOUT_RECORDINGS();
+    REQUIRE_RECORDINGS();
     const Replay& r = replayed(kRecordings / "bu303-moving.bin");
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back(), R"({"event":"sirf"})");
 }
 
-TEST(ReplayRecordings, GnTalkerPositionsAreIgnored) {
-    SKIP_WITHOUT_RECORDINGS();
-    const Replay& r = replayed(kRecordings / "furuno_gl_ga.nmea");
-    int framed = 0;
-    for (const std::string& line : r.lines) {
-        const auto sentence = stringField(line, "sentence");
-        if (!sentence) continue;
-        ++framed;
-        EXPECT_EQ(sentence->rfind("$GP", 0), 0u) << *sentence;
-        EXPECT_NE(sentence->rfind("$GPGGA", 0), 0u) << *sentence;
-        EXPECT_NE(sentence->rfind("$GPRMC", 0), 0u) << *sentence;
-        EXPECT_EQ(stringField(line, "LatText"), "") << line;
-        EXPECT_EQ(stringField(line, "LonText"), "") << line;
-    }
-    EXPECT_GT(framed, 0) << "its GPGSV and GPZDA sentences are framed";
-}
-
 TEST(ReplayRecordings, PositionsAgreeWithTheReferenceDecoder) {
-    SKIP_WITHOUT_RECORDINGS();
+    REQUIRE_RECORDINGS();
     for (const fs::path& file : recordings()) {
         fs::path chk = file;
         chk.replace_extension(".chk");
-        // The GN talker recording frames no positions (checked above); binary recordings none.
-        if (file.extension() != ".nmea" || file.stem() == "furuno_gl_ga" || !fs::exists(chk)) continue;
+        // Binary recordings have no NMEA positions of their own.
+        if (file.extension() != ".nmea" || !fs::exists(chk)) continue;
         SCOPED_TRACE(file.filename().string());
         const Comparison c = comparePositions(file);
         std::cout << "[ compare  ] " << file.filename().string() << ": " << c.fixes << " fixes, " << c.matched
@@ -375,6 +368,85 @@ TEST(ReplayRecordings, PositionsAgreeWithTheReferenceDecoder) {
         if (c.fixes > 0) {
             EXPECT_GE(2 * c.matched, c.fixes) << "at least half the fixes must find their reference";
         }
+    }
+}
+
+namespace {
+
+// A satellite as the reference names it: its system (the reference's numbering: 0 GPS, 1 SBAS,
+// 2 Galileo, 3 BeiDou, 5 QZSS, 6 GLONASS, 7 NavIC) and its number within that system.
+using SystemSatellite = std::pair<int, int>;
+
+// The satellites with a signal in the reference's last sky.
+std::set<SystemSatellite> referenceLastSky(const fs::path& chk) {
+    std::string last;
+    std::ifstream in(chk);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"class\":\"SKY\"") != std::string::npos && line.find("\"satellites\":[") != std::string::npos)
+            last = line;
+    std::set<SystemSatellite> sky;
+    for (std::size_t at = last.find("\"satellites\":["); (at = last.find('{', at + 1)) != std::string::npos;) {
+        const std::string object = last.substr(at, last.find('}', at) - at + 1);
+        if (numberField(object, "ss").value_or(0) > 0)
+            sky.emplace(static_cast<int>(numberField(object, "gnssid").value_or(-1)),
+                        static_cast<int>(numberField(object, "svid").value_or(-1)));
+    }
+    return sky;
+}
+
+// The satellites with a signal in a replay line's "gnss" key, in the reference's numbering.
+std::set<SystemSatellite> replayedSky(const std::string& line) {
+    std::set<SystemSatellite> sky;
+    const std::size_t from = line.find("\"gnss\":[");
+    if (from == std::string::npos) return sky;
+    for (std::size_t at = from; (at = line.find("[\"", at + 1)) != std::string::npos;) {
+        const std::string talker = line.substr(at + 2, 2);
+        int number = 0;
+        double elevation = 0, azimuth = 0, snr = 0;
+        if (std::sscanf(line.c_str() + at + 5, ",%d,%lf,%lf,%lf", &number, &elevation, &azimuth, &snr) != 4) continue;
+        if (snr <= 0) continue;
+        if (talker == "GP") sky.emplace(number > 32 ? 1 : 0, number > 32 ? number + 87 : number);
+        else if (talker == "GL") sky.emplace(6, number > 64 ? number - 64 : number);
+        else if (talker == "GA") sky.emplace(2, number > 300 ? number - 300 : number);
+        else if (talker == "GB") sky.emplace(3, number > 400 ? number - 400 : number);
+        else if (talker == "GQ") sky.emplace(5, number > 192 ? number - 192 : number);
+        else if (talker == "GI") sky.emplace(7, number);
+    }
+    return sky;
+}
+
+}  // namespace
+
+// Receivers of several satellite systems at a current module's 115200 baud: their GN positions
+// are shown as the reference decoder found them, hardly a fix time is missed, and the last sky
+// names the same satellites of each system.
+TEST(ReplayRecordings, MultiGnssReceiversAgreeWithTheReference) {
+    REQUIRE_RECORDINGS();
+    for (const char* name : {"furuno_gl_ga", "neo-m8n", "ublox-8", "quectel-l76k-nmea"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = kRecordings / (std::string(name) + ".nmea");
+        const fs::path chk = kRecordings / (std::string(name) + ".chk");
+        const Comparison c = comparePositions(file, 115200);
+        for (const std::string& line : c.disagreements) ADD_FAILURE() << "disagrees with the reference: " << line;
+        std::set<long> referenceTimes;
+        for (const auto& [time, position] : referencePositions(chk)) referenceTimes.insert(time);
+        ASSERT_FALSE(referenceTimes.empty());
+        std::cout << "[ compare  ] " << name << ": " << c.fixes << " fixes, " << c.shownTimes.size() << " of "
+                  << referenceTimes.size() << " reference fix times shown\n";
+        EXPECT_GE(20 * c.shownTimes.size(), 19 * referenceTimes.size()) << "at least 95 % of the fix times";
+
+        const Replay& r = replayed(file, 115200);
+        ASSERT_FALSE(r.lines.empty());
+        const auto ours = replayedSky(r.lines.back());
+        const auto theirs = referenceLastSky(chk);
+        ASSERT_FALSE(theirs.empty());
+        std::map<int, int> differences;
+        for (const auto& sat : ours)
+            if (!theirs.contains(sat)) ++differences[sat.first];
+        for (const auto& sat : theirs)
+            if (!ours.contains(sat)) ++differences[sat.first];
+        for (const auto& [system, count] : differences)
+            EXPECT_LE(count, 1) << "system " << system << " differs in " << count << " satellites";
     }
 }
 
