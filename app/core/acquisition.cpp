@@ -50,8 +50,11 @@ PassReport Acquisition::runPass() {
     PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this, passSteps_};
     PassReport report = NMEA_Auswertung(env);
     passRunning_ = false;
+    shownLog_.passShown(report);
     // A screen reader reads the newest whole sentence, not the log's buffer.
-    if (!report.sentence.empty() && !report.damaged)
+    if (!report.backlog.empty())
+        window().setAccessibleText(ctl::GPS_Daten, accessibleName(texts, Described::DataLog), report.backlog.back());
+    else if (!report.sentence.empty() && !report.damaged)
         window().setAccessibleText(ctl::GPS_Daten, accessibleName(texts, Described::DataLog), report.sentence);
     return report;
 }

@@ -27,6 +27,7 @@
 #include "app/core/command_steps.h"
 #include "app/core/online_commands.h"
 #include "app/core/program_shell.h"
+#include "app/core/shown_log.h"
 #include "app/core/surface_editing.h"
 #include "app/core/window_session.h"
 #include "online/online_seams.h"
@@ -157,6 +158,7 @@ private:
     LastDrawing<std::tuple<SurfaceLook, std::vector<std::array<double, 4>>>> skyViewDrawn_;
     LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
     ProgramShell* shell_ = nullptr;
+    ShownLog shownLog_;
 };
 
 }  // namespace skyvane
