@@ -1,9 +1,10 @@
-// What the decoders and one decoding pass cost. A pass runs every 100 ms and decodes at most
-// one sentence, so each decoder should stay well below a microsecond and a whole pass below
-// ten, leaving the tick to the drawing.
+// What the decoders and one decoding pass cost. A pass runs every 100 ms and decodes one
+// sentence, or a whole backlog of a fast receiver; each decoder should stay well below a
+// microsecond and a pass of one sentence below ten, leaving the tick to the drawing.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "seams/clock.h"
 #include "seams/window.h"
@@ -116,6 +117,63 @@ void BM_PassGGAFullBuffer(benchmark::State& state) {
     passOver(state, buffer);
 }
 BENCHMARK(BM_PassGGAFullBuffer);
+
+// "$" body "*hh".
+std::string summed(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return "$" + body + "*" + kHex[sum >> 4] + kHex[sum & 15];
+}
+
+// A one-second epoch of a current multi-GNSS receiver: 25 sentences (GN positions, a GSA per
+// system, GSV of four systems with signal IDs), then the start of the next epoch. The pass
+// frames the first and decodes the 24 waiting behind it; the counter gives the cost per sentence.
+void BM_PassMultiGnssEpoch(benchmark::State& state) {
+    const std::vector<std::string> bodies = {
+        "GNRMC,102129.00,A,5231.8766,N,01324.9420,E,43.2,208.0,131226,,,A,V",
+        "GNVTG,208.0,T,,M,43.2,N,80.0,K,A",
+        "GNGGA,102129.00,5231.8766,N,01324.9420,E,1,24,0.6,43.4,M,44.8,M,,",
+        "GNGSA,A,3,03,06,11,14,17,19,22,24,,,,,1.1,0.6,0.9,1",
+        "GNGSA,A,3,65,66,72,79,80,81,,,,,,,1.1,0.6,0.9,2",
+        "GNGSA,A,3,02,07,11,25,30,,,,,,,,1.1,0.6,0.9,3",
+        "GNGSA,A,3,05,08,13,21,26,,,,,,,,1.1,0.6,0.9,4",
+        "GPGSV,3,1,10,03,45,120,35,06,30,200,36,11,70,045,31,14,15,300,32,1",
+        "GPGSV,3,2,10,17,25,080,38,19,55,160,40,22,10,240,28,24,35,330,33,1",
+        "GPGSV,3,3,10,28,05,020,,32,08,110,,1",
+        "GLGSV,3,1,09,65,40,050,37,66,22,100,33,72,61,180,41,79,12,250,29,1",
+        "GLGSV,3,2,09,80,33,300,35,81,48,020,39,87,06,140,,88,15,210,24,1",
+        "GLGSV,3,3,09,71,03,350,,1",
+        "GAGSV,3,1,09,02,44,060,39,07,28,130,36,11,66,200,42,25,18,280,31,7",
+        "GAGSV,3,2,09,30,52,320,40,33,09,010,,34,14,090,27,36,37,170,35,7",
+        "GAGSV,3,3,09,04,02,240,,7",
+        "GBGSV,3,1,09,05,38,070,34,08,57,150,40,13,21,230,30,21,45,310,37,1",
+        "GBGSV,3,2,09,26,12,020,26,29,64,100,43,33,07,190,,35,30,270,33,1",
+        "GBGSV,3,3,09,38,03,350,,1",
+        "GNGLL,5231.8766,N,01324.9420,E,102129.00,A,A",
+        "GNZDA,102129.00,13,12,2026,00,00",
+        "GPTXT,01,01,02,ANTSTATUS=OK",
+        "GNGST,102129.00,12,1.5,1.1,45,1.2,1.3,2.0",
+        "GNGRS,102129.00,1,0.1,-0.2,0.3,,,,,,,,,,1,1",
+        "GNGBS,102129.00,1.2,1.3,2.0,,,,,,",
+    };
+    std::string epoch;
+    for (const std::string& body : bodies) epoch += summed(body) + "\r\n";
+    const std::string buffer = epoch + "$GNRMC,102130.00,A";
+    QuietPass p;
+    PassReport report;
+    for (auto _ : state) {
+        p.rs.RxBuffer = buffer;
+        p.clock.advance(100);
+        report = NMEA_Auswertung(p.env);
+        benchmark::DoNotOptimize(report);
+    }
+    if (report.backlog.size() + 1 != bodies.size()) state.SkipWithError("the pass did not decode the whole epoch");
+    state.counters["per_sentence"] = benchmark::Counter(static_cast<double>(bodies.size()),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PassMultiGnssEpoch);
 
 void BM_BufferRefill(benchmark::State& state) {
     ReceiverState rs;
