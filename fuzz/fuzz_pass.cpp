@@ -68,8 +68,13 @@ void checkPass(const ReceiverState& rs, const PassReport& report) {
         require(report.sentence.front() == '$', "framed sentence does not start with $");
         require(report.sentence.find('?') == std::string::npos, "framed sentence holds a TMC record's ?");
     }
+    for (const std::string& more : report.backlog) {
+        require(!more.empty() && more.front() == '$', "backlog sentence does not start with $");
+        require(more.find('?') == std::string::npos, "backlog sentence holds a TMC record's ?");
+    }
     const SatelliteRow& none = rs.Satellites.rows[0];
     require(none.InView == 0 && none.SeenStamp == 0 && none.Snr == 0, "satellite row 0 written");
+    require(rs.OtherSatellites.rows.size() <= OtherSatelliteTable::MaxRows, "other systems' table beyond its bound");
 }
 
 }  // namespace
