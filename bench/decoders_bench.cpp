@@ -93,7 +93,7 @@ struct QuietPass {
 
 // The buffer is put back before every pass by copying a prepared text into the capacity the
 // buffer already has; BM_BufferRefill shows what that copy alone costs.
-void passOver(benchmark::State& state, const std::string& buffer) {
+PassReport passesOver(benchmark::State& state, const std::string& buffer) {
     QuietPass p;
     PassReport report;
     for (auto _ : state) {
@@ -102,7 +102,11 @@ void passOver(benchmark::State& state, const std::string& buffer) {
         report = NMEA_Auswertung(p.env);
         benchmark::DoNotOptimize(report);
     }
-    if (report.sentence != kGga) state.SkipWithError("the pass did not frame the GGA sentence");
+    return report;
+}
+
+void passOver(benchmark::State& state, const std::string& buffer) {
+    if (passesOver(state, buffer).sentence != kGga) state.SkipWithError("the pass did not frame the GGA sentence");
 }
 
 // One GGA sentence and the start of the next: the usual buffer of a pass.
@@ -159,15 +163,7 @@ void BM_PassMultiGnssEpoch(benchmark::State& state) {
     };
     std::string epoch;
     for (const std::string& body : bodies) epoch += summed(body) + "\r\n";
-    const std::string buffer = epoch + "$GNRMC,102130.00,A";
-    QuietPass p;
-    PassReport report;
-    for (auto _ : state) {
-        p.rs.RxBuffer = buffer;
-        p.clock.advance(100);
-        report = NMEA_Auswertung(p.env);
-        benchmark::DoNotOptimize(report);
-    }
+    const PassReport report = passesOver(state, epoch + "$GNRMC,102130.00,A");
     if (report.backlog.size() + 1 != bodies.size()) state.SkipWithError("the pass did not decode the whole epoch");
     state.counters["per_sentence"] = benchmark::Counter(static_cast<double>(bodies.size()),
                                                         benchmark::Counter::kIsIterationInvariantRate |
