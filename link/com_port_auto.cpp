@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "nmea/talkers.h"
 #include "settings/registry.h"
 #include "seams/control_names.h"
 
@@ -22,13 +23,17 @@ constexpr int kNotAvailable = 72;  // Text: log line for a port that failed
 
 constexpr std::string_view kDefaultSettings = "4800,n,8,1";
 // Setting index 0 keeps what the row holds, so the rate found last time is tried first.
-constexpr std::array<std::string_view, 6> kSettingsByIndex = {
-    "", "4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1"};
+// 115200 comes last: current multi-system receivers often run at it, and the older rates
+// keep their place in the order.
+constexpr std::array<std::string_view, 7> kSettingsByIndex = {
+    "", "4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1", "115200,n,8,1"};
 
 constexpr std::string_view kProbe = "ATV1Q0\r";
 constexpr std::string_view kModemAnswer = "OK\r\n";
-constexpr std::array<std::string_view, 8> kSentenceNames = {"GPGGA", "GPRMC", "GPVTG", "GPGSA",
-                                                            "GPGSV", "GPGLL", "GPRMB", "GPBOD"};
+// Recognised after any satellite-system talker: a receiver that tracks several systems may send
+// no GP sentence at all (GN fixes, GL or GA satellites). Proprietary sentences ($P...) and other
+// talkers (an instrument's II) do not make a port a GPS receiver.
+constexpr std::array<std::string_view, 8> kSentenceTypes = {"GGA", "RMC", "VTG", "GSA", "GSV", "GLL", "RMB", "BOD"};
 // The end of one SiRF binary message directly followed by the start of the next.
 constexpr std::string_view kSirfBinary{"\xB0\xB3\xA0\xA2", 4};
 // "$", the payload 12 01, its sum 00 13 and the SiRF end sequence.
@@ -252,10 +257,12 @@ void PortSearch::examine() {
     const auto first = received_.find('$');
     if (first == std::string::npos || received_.find('$', first + 2) == std::string::npos) return;
     const std::string_view name = std::string_view(received_).substr(first + 1, 5);
-    for (const auto known : kSentenceNames) {
-        if (name == known) {
-            ++sentences_;
-            break;
+    if (isSatelliteTalker(name.substr(0, 2))) {
+        for (const auto known : kSentenceTypes) {
+            if (name.substr(2) == known) {
+                ++sentences_;
+                break;
+            }
         }
     }
     if (sentences_ > 0) ScanVerdict = NmeaSeen;

@@ -94,11 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
     Row211, SettingsOrder,
     ::testing::Values(
         OrderCase{"empty row starts at 4800", "",
-                  {"4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1"}},
+                  {"4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1", "115200,n,8,1"}},
         OrderCase{"4800 from before is not tried twice", "4800,n,8,1",
-                  {"4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1"}},
+                  {"4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1", "115200,n,8,1"}},
         OrderCase{"38400 from an earlier search is tried first", "38400,n,8,1",
-                  {"38400,n,8,1", "4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1"}}));
+                  {"38400,n,8,1", "4800,n,8,1", "38400,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1",
+                   "115200,n,8,1"}}));
 
 struct VerdictCase {
     const char* legend;
@@ -132,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VerdictCase{"NMEA receiver", [](LinkFixture& f) { f.receiver(1, 4800); }, "Port1...scan..GPS?..OK!", 1, 0,
                     true},
-        VerdictCase{"GN talker only is not recognised",
+        VerdictCase{"GN talker only",
                     [](LinkFixture& f) {
                         f.comm1.addPort(1).talk =
                             "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n"
                             "$GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*74\r\n";
                     },
-                    "Port1...scan..GPS?..No GPS!", kPortNotFound, 0, false},
+                    "Port1...scan..GPS?..OK!", 1, 0, true},
         VerdictCase{"modem answers the probe", [](LinkFixture& f) { f.modem(1); }, "Port1...scan..GPS?..Modem!",
                     kPortNotFound, 2, false},
         VerdictCase{"virtual port with a rate of its own", [](LinkFixture& f) { f.virtualPort(1); },
@@ -196,7 +197,7 @@ TEST(ComPortAuto, AModemIsSkippedForTheRestOfTheSearchButTestedInTheNext) {
 
     ComPortAuto(f.env);
     EXPECT_EQ(f.scansOf(1), 1);
-    EXPECT_EQ(f.scansOf(2), 10);
+    EXPECT_EQ(f.scansOf(2), 12);
 
     f.window.history.clear();
     ComPortAuto(f.env);

@@ -1,6 +1,9 @@
 // The link set-up end to end on real pseudo-terminals: a silent port, a modem and a GPS
 // receiver that talks sense only at 9600 baud, behind the real termios port. Real time: each
-// listened port takes its designed 2.2 s, so the scenario is kept to one pass.
+// listened port takes its designed 2.2 s, so the scenario is kept to one pass. The searches
+// through every rate run in virtual time, their receiver fed from the search's event serving.
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,7 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -159,3 +164,117 @@ TEST(LinkOnPseudoTerminals, APortHeldByAnotherProgramSaysSoAndCostsNoTime) {
     EXPECT_EQ(lines.front(), "Port1...scan." + test::kNotAvailable + " (Port 1 (" + held.slavePath() +
                                  "): busy, held by another program)");
 }
+
+namespace {
+
+// One sentence with its checksum and line end, from what goes between "$" and "*".
+std::string sentence(std::string_view body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + std::string(body) + tail;
+}
+
+// A receiver at the far end of one pseudo-terminal, served whenever the search serves events:
+// while the port is open and has nothing waiting, a burst arrives, the receiver's sentences at
+// its own rate and noise without "$" at any other. The burst is waited for, so every read of the
+// search finds one, however fast virtual time runs.
+class FedLine final : public EventPump {
+public:
+    FedLine(skyvane::testing::PtyPair& pty, const PosixSerialPort& port, std::string talk, speed_t rate)
+        : pty_(pty), port_(port), talk_(std::move(talk)), rate_(rate) {}
+
+    void serveEvents() override {
+        char heard[256];
+        while (::read(pty_.masterFd(), heard, sizeof heard) > 0) {
+        }  // the probes: a full line would hold up closing
+        const int fd = port_.handle();
+        int waiting = 0;
+        if (fd < 0 || ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting > 0) return;
+        termios tio{};
+        const bool atRate = ::tcgetattr(pty_.masterFd(), &tio) == 0 && ::cfgetospeed(&tio) == rate_;
+        const std::string burst = atRate ? talk_ : std::string(60, '\xF5');
+        ASSERT_EQ(pty_.send(burst), burst.size());
+        pollfd arrived{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&arrived, 1, static_cast<int>(skyvane::testing::DeliveryLimit.count() * 1000)), 1);
+    }
+
+private:
+    skyvane::testing::PtyPair& pty_;
+    const PosixSerialPort& port_;
+    std::string talk_;
+    speed_t rate_;
+};
+
+const Lines kAllSettings = {"4800,n,8,1",  "38400,n,8,1", "9600,n,8,1",
+                            "19200,n,8,1", "57600,n,8,1", "115200,n,8,1"};
+
+struct TalkCase {
+    const char* legend;
+    std::string talk;
+    speed_t rate;
+    int portNumber;
+    Lines tried;
+    std::string row211;  // after the search
+};
+void PrintTo(const TalkCase& c, std::ostream* os) { *os << c.legend; }
+
+class SearchOnAPseudoTerminal : public ::testing::TestWithParam<TalkCase> {};
+
+TEST_P(SearchOnAPseudoTerminal, WhatTheReceiverSaysDecidesWhetherItIsFound) {
+    const TalkCase& c = GetParam();
+    skyvane::testing::PtyPair pty;
+    PosixSerialPort comm1(PortTable({pty.slavePath()}));
+    VirtualClock clock;
+    FedLine events(pty, comm1, c.talk, c.rate);
+    RealLink link;
+    link.VirtualPort = kNoVirtualPort;
+    LinkEnv env = link.env(comm1, clock, events);
+
+    ComPortAuto(env);
+
+    Lines tried;
+    for (const auto& line : link.window.linesStartingWith(test::kTrying + ": "))
+        tried.push_back(line.substr(test::kTrying.size() + 2));
+    EXPECT_EQ(tried, c.tried);
+    EXPECT_EQ(link.rs.PortNumber, c.portNumber) << link.window.history;
+    EXPECT_EQ(link.settings.at(kSerialSettingsRow), c.row211);
+    EXPECT_EQ(comm1.portOpen(), c.portNumber == 1);
+    if (c.portNumber == 1) {
+        EXPECT_EQ(link.window.linesStartingWith("Port1...").back(), "Port1...scan..GPS?..OK!");
+        EXPECT_EQ(link.window.windowCaption(), "Skyvane - COM1");
+        EXPECT_EQ(comm1.baudRate(), std::stol(c.row211));
+    } else {
+        EXPECT_EQ(link.window.linesStartingWith("Port1...scan..GPS?..No GPS!").size(), 2 * kAllSettings.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Talkers, SearchOnAPseudoTerminal,
+    ::testing::Values(
+        TalkCase{"a multi-system receiver that names its fixes GN",
+                 sentence("GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
+                     sentence("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+                 B4800, 1, {"4800,n,8,1"}, "4800,n,8,1"},
+        TalkCase{"GLONASS satellites first (GL)",
+                 sentence("GLGSV,2,1,07,65,45,120,40,66,30,200,35,72,10,300,28,73,60,050,42") +
+                     sentence("GLGSV,2,2,07,74,20,090,31,80,15,180,22,81,05,270,"),
+                 B4800, 1, {"4800,n,8,1"}, "4800,n,8,1"},
+        TalkCase{"Galileo satellites first (GA)",
+                 sentence("GAGSA,A,3,01,03,05,13,,,,,,,,,1.8,0.9,1.5,3") +
+                     sentence("GAGSV,1,1,04,01,45,120,40,03,30,200,35,05,10,300,28,13,60,050,42"),
+                 B4800, 1, {"4800,n,8,1"}, "4800,n,8,1"},
+        TalkCase{"a receiver at 115200 baud, found with the last setting",
+                 sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
+                     sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+                 B115200, 1, kAllSettings, "115200,n,8,1"},
+        TalkCase{"proprietary sentences only", sentence("PGRME,15.0,M,45.0,M,25.0,M") + sentence("PGRMZ,93,f,3") +
+                                                   sentence("PGRMM,WGS 84"),
+                 B4800, kPortNotFound, kAllSettings, "4800,n,8,1"},
+        TalkCase{"known sentences from another talker (II)",
+                 sentence("IIVTG,054.7,T,034.4,M,005.5,N,010.2,K") +
+                     sentence("IIGLL,4916.45,N,12311.12,W,225444,A"),
+                 B4800, kPortNotFound, kAllSettings, "4800,n,8,1"}));
+
+}  // namespace
