@@ -12,8 +12,11 @@ namespace skyvane {
 
 namespace {
 
-// Order of the groups: a receiver is far more likely on a USB adapter than on a built-in UART.
-constexpr std::array<std::string_view, 4> DevicePrefixes = {"ttyUSB", "ttyACM", "rfcomm", "ttyS"};
+// Order of the groups: a receiver is far more likely on a USB adapter than on a UART, and on a
+// Raspberry Pi's UART (where GPS HATs sit) than on a PC's built-in one, whose nodes the kernel
+// often makes by the dozen whether a chip is behind them or not.
+constexpr std::array<std::string_view, 5> DevicePrefixes = {"ttyUSB", "ttyACM", "rfcomm", "ttyAMA", "ttyS"};
+constexpr std::size_t BuiltInUarts = DevicePrefixes.size() - 1;  // the ttyS group
 
 struct Candidate {
     std::size_t group;
@@ -83,12 +86,19 @@ PortTable PortTable::fromEnvironment(const std::filesystem::path& deviceDir, con
         PortTable named = fromPortList(list);
         if (named.size() > 0) return named;
     }
-    PortTable found = fromDevices(deviceDir);
-    // A gpsd that already holds the receiver hands out its sentences; it comes last, so the
-    // numbers of the device nodes do not change when it starts or stops.
-    if (const auto gpsd = parseGpsdAddress(localGpsd); gpsd && found.size() < MaxPorts && gpsdAnswers(*gpsd))
-        found.devices_.push_back(localGpsd);
-    return found;
+    std::vector<std::string> devices = fromDevices(deviceDir).devices_;
+    // A gpsd that already holds the receiver hands out its sentences. It goes before the
+    // built-in UARTs: a PC may list 32 of them, and only the first 16 ports are searched. Only
+    // their numbers move when it starts or stops; those of the adapters and the Pi's UARTs stay.
+    if (const auto gpsd = parseGpsdAddress(localGpsd); gpsd && gpsdAnswers(*gpsd)) {
+        const auto uarts = std::find_if(devices.begin(), devices.end(), [](const std::string& path) {
+            const auto candidate = candidateFor(std::filesystem::path(path).filename().string());
+            return candidate && candidate->group == BuiltInUarts;
+        });
+        devices.insert(uarts, localGpsd);
+    }
+    // Past the 50th an entry gets no number: in a full table the last UART gives way.
+    return PortTable(std::move(devices));
 }
 
 std::optional<std::string> PortTable::device(int port) const {

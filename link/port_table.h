@@ -22,11 +22,13 @@ public:
     // "gpsd://HOST[:PORT]" (an IPv6 host in brackets) is a gpsd and keeps its own colons.
     static PortTable fromPortList(std::string_view list);
     // The serial device nodes found in dir: USB adapters first (ttyUSB, ttyACM), then Bluetooth
-    // (rfcomm), then the built-in UARTs (ttyS), each group in numeric order (ttyUSB2 before
-    // ttyUSB10), so the numbering stays the same from run to run. A missing dir gives no ports.
+    // (rfcomm), then the Raspberry Pi's UARTs (ttyAMA), then the built-in UARTs (ttyS), each
+    // group in numeric order (ttyUSB2 before ttyUSB10), so the numbering stays the same from run
+    // to run. A missing dir gives no ports.
     static PortTable fromDevices(const std::filesystem::path& dir);
     // SKYVANE_PORTS when it names at least one device, otherwise the device nodes in deviceDir
-    // followed by the gpsd at localGpsd when one answers there (empty: none is looked for).
+    // with the gpsd at localGpsd, when one answers there, before the built-in UARTs (ttyS)
+    // (empty localGpsd: none is looked for).
     static PortTable fromEnvironment(const std::filesystem::path& deviceDir = "/dev",
                                      const std::string& localGpsd = DefaultLocalGpsd);
     static constexpr const char* DefaultLocalGpsd = "gpsd://127.0.0.1:2947";

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
-
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/port_table.h"
@@ -63,6 +68,51 @@ private:
     std::optional<std::string> saved_;
 };
 
+// A loopback listener that greets every client the way gpsd does, so the table takes it for one.
+class GreetingGpsd {
+public:
+    GreetingGpsd() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no loopback listener";
+        entry_ = "gpsd://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+        thread_ = std::thread([this] { run(); });
+    }
+    ~GreetingGpsd() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    GreetingGpsd(const GreetingGpsd&) = delete;
+    GreetingGpsd& operator=(const GreetingGpsd&) = delete;
+
+    const std::string& entry() const { return entry_; }
+
+private:
+    void run() {
+        static constexpr char Greeting[] = "{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n";
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) != 1) continue;
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) continue;
+            ::send(client, Greeting, sizeof Greeting - 1, MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+
+    int listener_ = -1;
+    std::string entry_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 }  // namespace
 
 TEST(PortTable, PortListNamesThePortsInOrder) {
@@ -105,10 +155,56 @@ TEST(PortTable, DeviceOfAPortNumber) {
 }
 
 TEST(PortTable, DeviceScanPutsUsbFirstInNumericOrder) {
-    const DeviceFolder folder({"ttyS10", "ttyS2", "ttyS0", "ttyUSB10", "ttyUSB2", "rfcomm1", "ttyACM0",
-                               "tty0", "console", "ttyUSB", "ttySAC0", "ttyprintk", "ttyUSB3x"});
+    const DeviceFolder folder({"ttyS10", "ttyS2", "ttyS0", "ttyUSB10", "ttyUSB2", "rfcomm1", "ttyACM0", "ttyAMA10",
+                               "ttyAMA0", "ttyAMA1", "tty0", "console", "ttyUSB", "ttySAC0", "ttyprintk", "ttyUSB3x",
+                               "ttyAMA", "ttyAMAx0"});
     EXPECT_EQ(PortTable::fromDevices(folder.dir()).devices(),
-              folder.paths({"ttyUSB2", "ttyUSB10", "ttyACM0", "rfcomm1", "ttyS0", "ttyS2", "ttyS10"}));
+              folder.paths({"ttyUSB2", "ttyUSB10", "ttyACM0", "rfcomm1", "ttyAMA0", "ttyAMA1", "ttyAMA10", "ttyS0",
+                            "ttyS2", "ttyS10"}));
+}
+
+TEST(PortTable, ALocalGpsdGoesBeforeTheBuiltInUarts) {
+    const GreetingGpsd gpsd;
+    const PortsVariable noVariable(nullptr);
+    Paths manyUarts = {"ttyUSB0"};
+    for (int i = 0; i < 32; ++i) manyUarts.push_back("ttyS" + std::to_string(i));
+    Paths fullOfUarts;
+    for (int i = 0; i < PortTable::MaxPorts; ++i) fullOfUarts.push_back("ttyS" + std::to_string(i));
+
+    struct Case {
+        const char* legend;
+        Paths nodes;
+        std::size_t gpsdAt;  // index in the table
+        std::size_t size;
+    } cases[] = {
+        {"after the adapters and the Pi's UARTs", {"ttyS1", "ttyAMA0", "ttyUSB0", "rfcomm0", "ttyS0"}, 3, 6},
+        {"among the 16 searched ports however many UARTs follow", manyUarts, 1, 34},
+        {"last when there is no UART", {"ttyACM0", "ttyAMA0"}, 2, 3},
+        {"alone on a machine without serial devices", {}, 0, 1},
+        {"a full table drops its last UART for it", fullOfUarts, 0, PortTable::MaxPorts},
+    };
+    for (const auto& c : cases) {
+        const DeviceFolder folder(c.nodes);
+        const Paths devices = PortTable::fromEnvironment(folder.dir(), gpsd.entry()).devices();
+        ASSERT_EQ(devices.size(), c.size) << c.legend;
+        EXPECT_EQ(devices[c.gpsdAt], gpsd.entry()) << c.legend;
+        Paths others = devices;
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(c.gpsdAt));
+        Paths nodes = PortTable::fromDevices(folder.dir()).devices();
+        nodes.resize(others.size());
+        EXPECT_EQ(others, nodes) << c.legend << ": the device nodes keep their order";
+    }
+}
+
+TEST(PortTable, AGpsdThatDoesNotAnswerIsLeftOut) {
+    std::string silent;
+    {
+        const GreetingGpsd gone;
+        silent = gone.entry();
+    }
+    const PortsVariable noVariable(nullptr);
+    const DeviceFolder folder({"ttyUSB0", "ttyS0"});
+    EXPECT_EQ(PortTable::fromEnvironment(folder.dir(), silent).devices(), folder.paths({"ttyUSB0", "ttyS0"}));
 }
 
 TEST(PortTable, DeviceScanOfAMissingFolderFindsNothing) {
