@@ -31,16 +31,10 @@ struct Window {
 };
 
 // Twelve satellites spread over the sky with every kind of colour.
-SatelliteTable busySky() {
-    SatelliteTable table;
-    for (int i = 0; i < 12; ++i) {
-        SatelliteRow& row = table[1 + i * 3];
-        row.Elevation = 5 + i * 7;
-        row.Azimuth = i * 30;
-        row.Snr = i * 4;
-        row.InView = 1;
-    }
-    return table;
+std::vector<SkySatellite> busySky() {
+    std::vector<SkySatellite> sky;
+    for (int i = 0; i < 12; ++i) sky.push_back({Gnss::Gps, 1 + i * 3, 5.0 + i * 7, i * 30.0, i * 4.0});
+    return sky;
 }
 
 // A full sweep over the design box: hills between 200 and 600 m, speeds up to 130 km/h.
@@ -58,7 +52,7 @@ void fillSweep(ProfileState& state, double widthTwips) {
 void BM_SkyViewRedraw(benchmark::State& bench) {
     Window w;
     DrawingSurface& box = w.box(ctl::Anzeige_Sats);
-    const SatelliteTable sky = busySky();
+    const std::vector<SkySatellite> sky = busySky();
     for (auto _ : bench) drawSkyView(box, sky);
 }
 BENCHMARK(BM_SkyViewRedraw)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 
 #include "base/values.h"
 #include "i18n/text_helpers.h"
+#include "instruments/sky_view.h"
 #include "nmea/status_labels.h"
 
 namespace skyvane {
@@ -22,6 +23,7 @@ enum TextRow {
     AltitudeDescription = 123,
     AltitudeRangeDescription = 124,
     ReceptionDescription = 125,
+    SkyBySystemDescription = 126,
     FirstDirectionWord = 130,
 };
 
@@ -39,6 +41,31 @@ std::string row(const LanguageTable& texts, int number, const char* fallback) {
 std::string whole(double value) {
     if (!std::isfinite(value)) return "0";
     return PlainText(std::llround(std::clamp(value, -1e15, 1e15)));
+}
+
+// Proper names, the same in every language.
+const char* systemName(Gnss system) {
+    switch (system) {
+        case Gnss::Gps: return "GPS";
+        case Gnss::Glonass: return "GLONASS";
+        case Gnss::Galileo: return "Galileo";
+        case Gnss::BeiDou: return "BeiDou";
+        case Gnss::Qzss: return "QZSS";
+        case Gnss::NavIC: return "NavIC";
+        case Gnss::Sbas: return "SBAS";
+    }
+    return "?";
+}
+
+// "GPS 8, GLONASS 6, Galileo 5".
+std::string countsBySystem(const std::vector<SkySatellite>& satellites) {
+    std::string text;
+    const auto counts = countBySystem(satellites);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i].inView > 0)
+            text += (text.empty() ? "" : ", ") + std::string(systemName(static_cast<Gnss>(i))) + " " +
+                    PlainText(counts[i].inView);
+    return text;
 }
 
 }  // namespace
@@ -64,21 +91,32 @@ std::string describeCourse(const LanguageTable& texts, double courseDeg) {
                             row(texts, FirstDirectionWord + static_cast<int>(point), DefaultDirections[point]));
 }
 
-std::string describeSky(const LanguageTable& texts, const SatelliteTable& satellites, int inView,
+std::string describeSky(const LanguageTable& texts, const std::vector<SkySatellite>& satellites, int inView,
                         const std::string& used) {
-    struct Heard {
-        int prn;
-        double snr;
-    };
-    std::vector<Heard> heard;
-    for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn)
-        if (satellites[prn].InView == 1 && satellites[prn].Snr > 0) heard.push_back({prn, satellites[prn].Snr});
-    std::stable_sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) { return a.snr > b.snr; });
+    const bool lettered = skyNeedsLetters(satellites);
+    std::vector<const SkySatellite*> heard;
+    for (const SkySatellite& s : satellites)
+        if (s.Snr > 0) heard.push_back(&s);
+    std::stable_sort(heard.begin(), heard.end(), [](const SkySatellite* a, const SkySatellite* b) { return a->Snr > b->Snr; });
     std::string strongest;
     for (std::size_t i = 0; i < heard.size() && i < 3; ++i)
-        strongest += (i ? ", " : "") + PlainText(heard[i].prn) + " (" + whole(heard[i].snr) + " dB)";
-    return FillPlaceholders(row(texts, SkyDescription, "#1 satellites in view, #2 used, strongest #3"),
-                            PlainText(inView), used.empty() ? "0" : used, strongest.empty() ? "-" : strongest);
+        strongest += (i ? ", " : "") + satelliteLabel(*heard[i], lettered) + " (" + whole(heard[i]->Snr) + " dB)";
+
+    const std::string count = PlainText(inView);
+    const std::string usedCount = used.empty() ? "0" : used;
+    if (strongest.empty()) strongest = "-";
+    if (!skyCountsBySystem(satellites))
+        return FillPlaceholders(row(texts, SkyDescription, "#1 satellites in view, #2 used, strongest #3"), count,
+                                usedCount, strongest);
+
+    const std::string bySystem = countsBySystem(satellites);
+    if (!texts.text(SkyBySystemDescription).empty())
+        return FillPlaceholders(texts.text(SkyBySystemDescription), count, usedCount, strongest, bySystem);
+    // A language file from before the systems were counted keeps its own sentence; the counts,
+    // names and numbers only, follow it.
+    if (!texts.text(SkyDescription).empty())
+        return FillPlaceholders(texts.text(SkyDescription), count, usedCount, strongest) + "; " + bySystem;
+    return FillPlaceholders("#1 satellites in view (#4), #2 used, strongest #3", count, usedCount, strongest, bySystem);
 }
 
 std::string describeAltitude(const LanguageTable& texts, double altitude, std::optional<int> minimum,

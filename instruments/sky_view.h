@@ -1,12 +1,21 @@
 #pragma once
 // The satellite sky view on `Anzeige_Sats`: a polar map of the sky with the zenith in the
 // centre, the horizon on the outer ring, north up and east to the right. Each satellite in
-// view is a disc coloured by its signal-to-noise ratio with its number in the middle.
+// view is a disc coloured by its signal-to-noise ratio with its number in the middle; a disc
+// used in the fix has a ring around it.
 //
-// Drawing order: background, rings, zenith dot, discs by increasing number (later ones cover
-// earlier ones), and "Kein GSV-Signal" when no satellite is in view.
+// A sky of the GPS table alone (GPS and its SBAS numbers) shows the bare numbers. Once another
+// system is in view every number carries its system's letter ("G5", "R72", "S33"), and a
+// legend in the corners outside the horizon counts the satellites of each system ("G 8 R 6"),
+// if the box leaves room for it.
+//
+// Drawing order: background, rings, zenith dot, legend, the discs in the list's order (later
+// ones cover earlier ones), and "Kein GSV-Signal" when no satellite is in view.
+#include <string>
+#include <vector>
+
 #include "instruments/drawing_surface.h"
-#include "nmea/receiver_state.h"
+#include "nmea/sky.h"
 
 namespace skyvane {
 
@@ -37,7 +46,15 @@ inline constexpr const char* kNoGsvText = "Kein GSV-Signal";
 // From the first GSV sentence (or redraw request) on, every pass draws the view.
 inline bool skyViewDue(const ReceiverState& rs) { return rs.GsvSeen == 1; }
 
-// Draws the whole view anew from the table's satellites whose InView is 1.
-void drawSkyView(DrawingSurface& box, const SatelliteTable& satellites);
+// Does the sky hold a system beyond the GPS table? Then the satellites are named with letters.
+bool skyNeedsLetters(const std::vector<SkySatellite>& satellites);
+// Are satellites of more than one system in view, one of them beyond the GPS table? Then the
+// view and its description count them by system.
+bool skyCountsBySystem(const std::vector<SkySatellite>& satellites);
+// "5" in a sky of the GPS table alone, else "G5", "R72", "S33".
+std::string satelliteLabel(const SkySatellite& satellite, bool lettered);
+
+// Draws the whole view anew from the satellites in view, in their order.
+void drawSkyView(DrawingSurface& box, const std::vector<SkySatellite>& satellites);
 
 }  // namespace skyvane

@@ -261,16 +261,19 @@ void Acquisition::drawSignalBar() {
 void Acquisition::drawSkyView() {
     if (!skyViewDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) {
+        const std::vector<SkySatellite> sky = satellitesInView(rs);
         window().setAccessibleText(ctl::Anzeige_Sats, accessibleName(texts, Described::SkyView),
-                                   describeSky(texts, rs.Satellites, rs.SatsInView, rs.SatsInUse));
-        // What the view shows of each satellite in view; the table's stamps are not drawn.
+                                   describeSky(texts, sky, rs.SatsInView, rs.SatsInUse));
+        // What the view shows of each satellite in view; the tables' stamps are not drawn. The
+        // number, the system (below 8) and the used mark share the first value, exactly.
+        static_assert(kGnssCount <= 8);
         std::vector<std::array<double, 4>> shown;
-        for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn) {
-            const SatelliteRow& row = rs.Satellites[prn];
-            if (row.InView == 1) shown.push_back({static_cast<double>(prn), row.Elevation, row.Azimuth, row.Snr});
+        for (const SkySatellite& s : sky) {
+            const double shownAs = static_cast<double>(s.Number) * 16 + static_cast<int>(s.System) * 2 + (s.Used ? 1 : 0);
+            shown.push_back({shownAs, s.Elevation, s.Azimuth, s.Snr});
         }
         drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), std::move(shown)}, rs.RedrawRequest != 0,
-                        [&] { skyvane::drawSkyView(*box, rs.Satellites); });
+                        [&] { skyvane::drawSkyView(*box, sky); });
     }
 }
 

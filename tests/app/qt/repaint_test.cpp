@@ -163,7 +163,7 @@ TEST(Repaint, AResizedOrRestyledBoxShowsNoStalePicture) {
     compass.clear();
     paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course, live.events);
     sats.clear();
-    drawSkyView(*live.surfaces.surface("Anzeige_Sats"), live.acq.rs.Satellites);
+    drawSkyView(*live.surfaces.surface("Anzeige_Sats"), satellitesInView(live.acq.rs));
     EXPECT_TRUE(compass.canvas() == compassShown) << "the resized compass";
     EXPECT_TRUE(sats.canvas() == satsShown) << "the sky view with its new font";
     EXPECT_TRUE(bar.canvas() == barBefore) << "the signal bar cleared in between";
@@ -227,7 +227,7 @@ TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
         });
         drawnAsFromScratch("Anzeige_Kompass",
                            [&](DrawingSurface& surface) { paintCompass(surface, live.acq.rs.Course, live.events); });
-        drawnAsFromScratch("Anzeige_Sats", [&](DrawingSurface& surface) { drawSkyView(surface, live.acq.rs.Satellites); });
+        drawnAsFromScratch("Anzeige_Sats", [&](DrawingSurface& surface) { drawSkyView(surface, satellitesInView(live.acq.rs)); });
     }
 }
 
@@ -246,19 +246,14 @@ TEST(Repaint, KeptLayersArePutBackWhateverTheLastDrawingLeft) {
     };
     LiveWindow live;
     const DialConstants dial = dialConstantsFrom(live.acq.settings);
-    const auto sky = [](std::initializer_list<std::pair<int, SatelliteRow>> rows) {
-        SatelliteTable table;
-        for (const auto& [prn, row] : rows) {
-            table[prn] = row;
-            table[prn].InView = 1;
-        }
-        return table;
-    };
-    const SatelliteTable skies[] = {
-        sky({{5, {60, 40, 45}}, {12, {20, 200, 28}}}),  // last disc yellow
-        sky({{5, {60, 40, 45}}, {12, {20, 200, 12}}}),  // last disc red
-        sky({{7, {10, 300, 0}}}),                       // grey
-        sky({}),
+    using Sky = std::vector<SkySatellite>;
+    const Sky skies[] = {
+        {{Gnss::Gps, 5, 60, 40, 45}, {Gnss::Gps, 12, 20, 200, 28}},  // last disc yellow
+        // Last disc red and ringed as used, every number lettered, a legend: the ring's pen and
+        // the legend's colour are put back.
+        {{Gnss::Gps, 5, 60, 40, 45}, {Gnss::Glonass, 72, 20, 200, 12, true}},
+        {{Gnss::Gps, 7, 10, 300, 0}},  // grey
+        {},
     };
     const struct {
         const char* box;

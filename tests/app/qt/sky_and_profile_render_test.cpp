@@ -43,11 +43,7 @@ TEST(SkyViewRendered, DiscsInTheirSnrColours) {
     DrawingSurface& surface = *surfaces.surface("Anzeige_Sats");
     ASSERT_EQ(box.width(), 154) << "the design's 2310 twips";
 
-    SatelliteTable table;
-    table[5] = {90, 0, 40, 1};
-    table[12] = {45, 270, 30, 1};
-    table[20] = {0, 180, 0, 1};
-    drawSkyView(surface, table);
+    drawSkyView(surface, {{Gnss::Gps, 5, 90, 0, 40}, {Gnss::Gps, 12, 45, 270, 30}, {Gnss::Gps, 20, 0, 180, 0}});
 
     // Eight pixels beside each disc's centre: inside the 11.7-pixel disc, clear of its number.
     struct Case {
@@ -69,6 +65,29 @@ TEST(SkyViewRendered, DiscsInTheirSnrColours) {
         ringFound = ringFound || (p.r > 150 && p.g > 150 && p.b > 150);
     }
     EXPECT_TRUE(ringFound) << "a white pixel where the horizon ring passes north";
+}
+
+TEST(SkyViewRendered, UsedRingAndLegendOverThePicture) {
+    GPSWindow window;
+    PictureBoxSurfaces surfaces(window);
+    PictureBox& box = *window.pictureBox("Anzeige_Sats");
+    DrawingSurface& surface = *surfaces.surface("Anzeige_Sats");
+
+    // The top-left corner as the picture and the rings leave it, without a legend.
+    drawSkyView(surface, {{Gnss::Gps, 5, 90, 0, 40}});
+    const QImage cornerBare = box.canvas().copy(0, 0, 40, 14);
+
+    // A used GPS satellite on the zenith beside a GLONASS one: a ring 14 pixels out (175.5
+    // twips of disc and two and a half pixels), and "G 1 R 1" in the top-left corner.
+    drawSkyView(surface, {{Gnss::Gps, 5, 90, 0, 40, true}, {Gnss::Glonass, 72, 0, 180, 30}});
+    bool ringFound = false;
+    for (int x = 77 + 12; x <= 77 + 16; ++x) {
+        const Rgb p = pixelAt(box, x, 77);
+        ringFound = ringFound || (p.r > 200 && p.g > 200 && p.b > 200);
+    }
+    EXPECT_TRUE(ringFound) << "a white ring east of the used disc";
+    EXPECT_TRUE(near(pixelAt(box, 77 + 8, 77), {0, 180, 0})) << "the disc within keeps its colour";
+    EXPECT_FALSE(box.canvas().copy(0, 0, 40, 14) == cornerBare) << "the legend in the top-left corner";
 }
 
 TEST(ProfileRendered, AreaCursorAndSpeedLine) {
