@@ -15,6 +15,7 @@ struct SkySatellite {
     double Azimuth = 0;
     double Snr = 0;  // 0: no signal
     bool Used = false;
+    bool operator==(const SkySatellite&) const = default;
 };
 
 // The GPS table's rows 1 to 36 by number (33 to 36 are SBAS numbers), then the other systems'

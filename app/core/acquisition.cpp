@@ -264,15 +264,8 @@ void Acquisition::drawSkyView() {
         const std::vector<SkySatellite> sky = satellitesInView(rs);
         window().setAccessibleText(ctl::Anzeige_Sats, accessibleName(texts, Described::SkyView),
                                    describeSky(texts, sky, rs.SatsInView, rs.SatsInUse));
-        // What the view shows of each satellite in view; the tables' stamps are not drawn. The
-        // number, the system (below 8) and the used mark share the first value, exactly.
-        static_assert(kGnssCount <= 8);
-        std::vector<std::array<double, 4>> shown;
-        for (const SkySatellite& s : sky) {
-            const double shownAs = static_cast<double>(s.Number) * 16 + static_cast<int>(s.System) * 2 + (s.Used ? 1 : 0);
-            shown.push_back({shownAs, s.Elevation, s.Azimuth, s.Snr});
-        }
-        drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), std::move(shown)}, rs.RedrawRequest != 0,
+        // What the view shows of each satellite in view (the tables' stamps are not drawn).
+        drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), sky}, rs.RedrawRequest != 0,
                         [&] { skyvane::drawSkyView(*box, sky); });
     }
 }

@@ -24,6 +24,7 @@
 #include "seams/serial_port.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
+#include "nmea/sky.h"
 #include "app/core/command_steps.h"
 #include "app/core/online_commands.h"
 #include "app/core/program_shell.h"
@@ -155,7 +156,7 @@ private:
     PassSteps* passSteps_ = nullptr;
     CommandSteps* commandSteps_ = nullptr;
     LastDrawing<std::tuple<SurfaceLook, double, CompassLetterTexts>> compassDrawn_;
-    LastDrawing<std::tuple<SurfaceLook, std::vector<std::array<double, 4>>>> skyViewDrawn_;
+    LastDrawing<std::tuple<SurfaceLook, std::vector<SkySatellite>>> skyViewDrawn_;
     LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
     ProgramShell* shell_ = nullptr;
     ShownLog shownLog_;
