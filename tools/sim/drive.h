@@ -1,12 +1,11 @@
 #pragma once
-// The built-in drive: a receiver that starts cold, finds its fix after a few seconds and then
-// drives laps of standing, accelerating, cruising, slowing down and braking, its fix switching
-// between GPS and DGPS every half minute. Each epoch is one second of GGA, RMC, VTG and the GSV
-// sentences of the 8 to 12 satellites in view, small enough to go out within the second at
-// 4800 baud.
+// The GPS receiver on the built-in drive (drive_model.h). Each epoch is one second of GGA, RMC,
+// VTG and the GSV sentences of the 8 to 12 satellites in view, small enough to go out within
+// the second at 4800 baud.
 #include <cstdint>
 #include <string>
 
+#include "tools/sim/drive_model.h"
 #include "tools/sim/epoch_source.h"
 
 namespace skyvane::sim {
@@ -20,16 +19,13 @@ public:
     std::string nextEpoch() override;
 
     // Epochs before this one report no position.
-    static constexpr int FirstFixEpoch = 5;
+    static constexpr int FirstFixEpoch = FirstFixSecond;
     // Seconds of GPS fix, then as many of DGPS fix, and so on.
-    static constexpr int QualityPhaseSeconds = 30;
+    static constexpr int QualityPhaseSeconds = FixQualityPhaseSeconds;
 
 private:
     std::int64_t startUtc_;
-    int epoch_ = 0;
-    double latDeg_;
-    double lonDeg_;
-    double courseDeg_ = 62.0;
+    DriveMotion motion_;
 };
 
 }  // namespace skyvane::sim

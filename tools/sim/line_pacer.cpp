@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::int64_t BitsPerByte = 10;
 constexpr std::int64_t MicrosPerSecond = 1'000'000;
-constexpr Micros BurstPeriod{MicrosPerSecond};
+// A burst due longer ago than this is dropped rather than sent late.
+constexpr Micros LateLimit{MicrosPerSecond};
 
 }  // namespace
 
@@ -77,12 +78,12 @@ std::string LinePacer::take(Micros now) {
             finishRun();
             if (source_ == nullptr || now < nextBurstAt_) break;
             runStart_ = nextBurstAt_;
-            nextBurstAt_ = runStart_ + BurstPeriod;
             std::string burst = source_->nextEpoch();
+            nextBurstAt_ = runStart_ + source_->period();
             // A burst that was due more than a second ago (the simulator itself was held up) is
             // lost like anything a device sends while nobody is listening, rather than delivered
             // in one lump faster than the line could carry it.
-            if (!quietAt(runStart_) && now - runStart_ <= BurstPeriod) run_ = std::move(burst);
+            if (!quietAt(runStart_) && now - runStart_ <= LateLimit) run_ = std::move(burst);
             continue;
         }
         const std::size_t due = std::min(bytesWithin(now - runStart_), run_.size());

@@ -1,8 +1,8 @@
 #pragma once
 // When a device's bytes leave it on a serial line. A byte takes ten bit times (start bit, eight
 // data bits, stop bit), so bytes never go out faster than the rate allows. A device with a
-// source starts a burst every second, or as soon as the burst before has gone out when that one
-// needed longer.
+// source starts a burst every epoch (the source's period), or as soon as the burst before has
+// gone out when that one needed longer.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -12,9 +12,6 @@
 #include "tools/sim/epoch_source.h"
 
 namespace skyvane::sim {
-
-// Time since the device was switched on.
-using Micros = std::chrono::microseconds;
 
 class LinePacer {
 public:

@@ -1,5 +1,8 @@
 #include "tools/sim/nmea_sentence.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace skyvane::sim {
 
 std::uint8_t nmeaChecksum(std::string_view body) {
@@ -20,6 +23,15 @@ std::string nmeaSentence(std::string_view body) {
     sentence += Hex[sum & 0x0F];
     sentence += "\r\n";
     return sentence;
+}
+
+std::string formatted(const char* pattern, ...) {
+    char text[256];
+    std::va_list values;
+    va_start(values, pattern);
+    std::vsnprintf(text, sizeof text, pattern, values);
+    va_end(values);
+    return text;
 }
 
 }  // namespace skyvane::sim

@@ -16,15 +16,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Bursts "A...", "B...", ... of a fixed size, counting how many were asked for.
+// Bursts "A...", "B...", ... of a fixed size, one a period (a second unless told), counting how
+// many were asked for.
 class LetterBursts final : public EpochSource {
 public:
-    explicit LetterBursts(std::size_t size) : size_(size) {}
+    explicit LetterBursts(std::size_t size, Micros period = 1s) : size_(size), period_(period) {}
     std::string nextEpoch() override { return std::string(size_, static_cast<char>('A' + asked++ % 26)); }
+    Micros period() const override { return period_; }
     int asked = 0;
 
 private:
     std::size_t size_;
+    Micros period_;
 };
 
 // Calls take() every 10 ms, as the simulator does, and keeps what came out and when.
@@ -98,6 +101,37 @@ TEST(LinePacer, ALongBurstDelaysTheNextUntilItHasGoneOut) {
     EXPECT_LE(*b, 1510ms);
     EXPECT_GE(*c, 3000ms);
     EXPECT_LE(*c, 3010ms);
+}
+
+TEST(LinePacer, BurstsFollowTheSourcesPeriodOrGoBackToBackWhenTheyDoNotFit) {
+    const struct {
+        const char* legend;
+        long baud;
+        std::size_t size;
+        Micros period;
+        Micros spacing;  // between the starts of the bursts
+    } cases[] = {
+        {"10 Hz, fits", 115200, 300, 100ms, 100ms},
+        {"5 Hz, fits", 9600, 150, 200ms, 200ms},
+        {"10 Hz, a burst takes 250 ms", 4800, 120, 100ms, 250ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        LetterBursts source(c.size, c.period);
+        LinePacer pacer(c.baud, &source);
+        const auto arrivals = run(pacer, 0us, 2s, 1ms);
+        for (char letter = 'B'; letter <= 'F'; ++letter) {
+            const auto at = firstArrival(arrivals, letter);
+            ASSERT_TRUE(at) << letter;
+            const Micros start = c.spacing * (letter - 'A');
+            EXPECT_GE(*at, start) << letter;
+            EXPECT_LE(*at, start + pacer.timeFor(1) + 1ms) << letter;
+        }
+        // Nothing lost or reordered when the line cannot keep up.
+        const std::string sent = joined(arrivals);
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            ASSERT_EQ(sent[i], static_cast<char>('A' + i / c.size)) << "byte " << i;
+    }
 }
 
 TEST(LinePacer, QuietTimeSwallowsWholeBurstsWhileTheSourceGoesOn) {
