@@ -81,7 +81,7 @@ std::unique_ptr<SimDevice> makeDevice(const SimOptions& options, std::string* wh
             *why = options.file + " is empty; nothing to play";
             return nullptr;
         }
-        return std::make_unique<SimDevice>(options.baud, std::make_unique<LoopSource>(splitNmeaEpochs(*bytes)));
+        return std::make_unique<SimDevice>(options.baud, playRecording(*bytes));
     }
     case DeviceKind::Sirf: {
         std::vector<std::string> epochs;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/sim/device.h"
 #include "tools/sim/epoch_source.h"
 #include "tools/sim/recording.h"
 
 using namespace skyvane::sim;
+using namespace std::chrono_literals;
 using Epochs = std::vector<std::string>;
 
 namespace {
@@ -36,12 +38,20 @@ const SplitCase SplitCases[] = {
      {Gsv + Vtg + Gga1, Gga2}},
     {"RMC alone paces like GGA", Rmc1 + Gsv + Rmc2, {Rmc1 + Gsv, Rmc2}},
     {"RMC and GGA of one time are one second", Rmc1 + Gga1 + Rmc2 + Gga2, {Rmc1 + Gga1, Rmc2 + Gga2}},
-    {"fractions of the same second stay together (5 Hz)",
+    {"each fix of a 5 Hz recording is an epoch of its own",
      "$GPGGA,123519.20,,,,,0,00,,,M,,M,,*00\n$GPGGA,123519.40,,,,,0,00,,,M,,M,,*00\n"
      "$GPGGA,123520.00,,,,,0,00,,,M,,M,,*00\n",
-     {"$GPGGA,123519.20,,,,,0,00,,,M,,M,,*00\n$GPGGA,123519.40,,,,,0,00,,,M,,M,,*00\n",
+     {"$GPGGA,123519.20,,,,,0,00,,,M,,M,,*00\n", "$GPGGA,123519.40,,,,,0,00,,,M,,M,,*00\n",
       "$GPGGA,123520.00,,,,,0,00,,,M,,M,,*00\n"}},
+    {"one time written with and without its fraction is one epoch", "$GNRMC,123519.000,*00\n$GNGGA,123519,*00\n",
+     {"$GNRMC,123519.000,*00\n$GNGGA,123519,*00\n"}},
     {"another talker (GN)", "$GNGGA,101010,*00\n$GNRMC,101011,*00\n", {"$GNGGA,101010,*00\n", "$GNRMC,101011,*00\n"}},
+    {"GNS paces like GGA", "$GNGNS,101010.10,*00\n$GLGSV,1,1,00*00\n$GNGNS,101010.20,*00\n",
+     {"$GNGNS,101010.10,*00\n$GLGSV,1,1,00*00\n", "$GNGNS,101010.20,*00\n"}},
+    {"a talker of no satellite system does not pace", "$GPGGA,101010,*00\n$IIGGA,101011,*00\n",
+     {"$GPGGA,101010,*00\n$IIGGA,101011,*00\n"}},
+    {"unreadable times still part whole seconds as written", "$GPGGA,1x1010.1,*00\n$GPGGA,1x1010.2,*00\n"
+     "$GPGGA,1x1011,*00\n", {"$GPGGA,1x1010.1,*00\n$GPGGA,1x1010.2,*00\n", "$GPGGA,1x1011,*00\n"}},
     {"an empty time field stays with the second before", Gga1 + "$GPGGA,,,,,,0,00,,,M,,M,,*00\r\n" + Gga2,
      {Gga1 + "$GPGGA,,,,,,0,00,,,M,,M,,*00\r\n", Gga2}},
     {"time jumping back starts a new second", Gga2 + Gga1, {Gga2, Gga1}},
@@ -66,7 +76,7 @@ std::string join(const Epochs& epochs) {
 
 }  // namespace
 
-TEST_P(SplitNmeaEpochs, CutsAtEachNewSecondKeepingEveryByte) {
+TEST_P(SplitNmeaEpochs, CutsAtEachNewTimeKeepingEveryByte) {
     const SplitCase& c = GetParam();
     const Epochs epochs = splitNmeaEpochs(c.recording);
     EXPECT_EQ(epochs, c.expected);
@@ -81,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Recordings, SplitNmeaEpochs, ::testing::ValuesIn(SplitC
                              return name;
                          });
 
-TEST(SplitNmeaEpochs, RealRecordingsSplitIntoSecondsOfOneTimeEach) {
+TEST(SplitNmeaEpochs, RealRecordingsSplitIntoEpochsOfOneTimeEach) {
     const std::filesystem::path dir = std::filesystem::path(SKYVANE_FIXTURES_DIR) / "nmea";
     if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no recordings at " << dir;
     int played = 0;
@@ -93,20 +103,106 @@ TEST(SplitNmeaEpochs, RealRecordingsSplitIntoSecondsOfOneTimeEach) {
         const Epochs epochs = splitNmeaEpochs(bytes);
         EXPECT_EQ(join(epochs), bytes);
         EXPECT_GT(epochs.size(), 1u);
-        // Within one epoch every GGA/RMC time (whole seconds) is the same.
+        // Within one epoch every GGA/RMC/GNS time (whole seconds) is the same, and the steps
+        // between epochs are a second or, for a receiver of several fixes a second, less.
         for (const auto& epoch : epochs) {
             std::set<std::string> times;
             for (std::size_t p = epoch.find('$'); p != std::string::npos; p = epoch.find('$', p + 1)) {
                 const std::string type = epoch.substr(p + 3, 4);
-                if (type != "GGA," && type != "RMC,") continue;
+                if (type != "GGA," && type != "RMC," && type != "GNS,") continue;
                 const std::string time = epoch.substr(p + 7, epoch.find_first_of(".,*\r\n", p + 7) - (p + 7));
                 if (!time.empty()) times.insert(time);
             }
             EXPECT_LE(times.size(), 1u) << epoch;
         }
+        const auto steps = epochSteps(epochs);
+        ASSERT_EQ(steps.size(), epochs.size());
+        for (const Micros step : steps) EXPECT_TRUE(step > 0us && step <= 1s) << step.count();
         ++played;
     }
     EXPECT_GT(played, 0);
+}
+
+namespace {
+
+// A recording of one GGA and one RMC per fix, at the given times.
+std::string fixesAt(const std::vector<std::string>& times) {
+    std::string recording;
+    for (const auto& t : times)
+        recording += "$GNGGA," + t + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n$GNRMC," + t +
+                     ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*00\r\n";
+    return recording;
+}
+
+}  // namespace
+
+TEST(EpochSteps, FollowTheTimesTheEpochsBeginWith) {
+    const Micros second = 1s;
+    const struct {
+        const char* legend;
+        std::string recording;
+        std::vector<Micros> steps;
+    } cases[] = {
+        {"1 Hz: a second each, as ever", fixesAt({"123519.00", "123520.00", "123521.00"}), {second, second, second}},
+        {"10 Hz: a tenth each, also back to the start", fixesAt({"123519.00", "123519.10", "123519.20"}),
+         {100ms, 100ms, 100ms}},
+        {"5 Hz told in milliseconds, a little off", fixesAt({"055234.000", "055234.199", "055234.401"}),
+         {200ms, 200ms, 200ms}},
+        {"a 1 Hz receiver's odd milliseconds make whole seconds", fixesAt({"095256.810", "095257.809", "095258.810"}),
+         {second, second, second}},
+        {"a fix missing from a 10 Hz recording", fixesAt({"123519.00", "123519.10", "123519.40"}), {100ms, 300ms, 300ms}},
+        {"a gap in a 1 Hz recording plays as one second", fixesAt({"123519", "123524", "123525"}), {second, second, second}},
+        {"across midnight", fixesAt({"235959.80", "235959.90", "000000.00"}), {100ms, 100ms, 100ms}},
+        {"the time jumping back", fixesAt({"123519.50", "123519.00"}), {second, second}},
+        {"an epoch with an unreadable time is a second from its neighbours",
+         fixesAt({"123519.00", "12x519.10", "123519.20", "123519.30"}), {second, second, 100ms, 100ms}},
+        {"untimed sentences ahead of the first fix", "$GPGSV,1,1,00*00\r\n" + fixesAt({"123519.0", "123519.1"}),
+         {100ms, 100ms}},
+        {"no times at all", "$GPGSV,1,1,00*00\r\n$GPVTG,,T,,M,,N,,K,N*00\r\n", {second}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(epochSteps(splitNmeaEpochs(c.recording)), c.steps);
+    }
+}
+
+TEST(PlayRecording, SendsEachEpochAfterTheRecordingsOwnTimeStep) {
+    const struct {
+        const char* legend;
+        std::vector<std::string> times;
+        Micros step;
+    } cases[] = {
+        {"10 Hz", {"120000.00", "120000.10", "120000.20", "120000.30", "120000.40"}, 100ms},
+        {"5 Hz", {"120000.0", "120000.2", "120000.4"}, 200ms},
+        {"1 Hz", {"120000", "120001", "120002"}, 1s},
+    };
+    constexpr long Baud = 115200;  // a fix's 150 bytes take 13 ms
+    constexpr Micros Tick = 5ms;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        SimDevice device(Baud, playRecording(fixesAt(c.times)));
+        std::string received;
+        std::vector<Micros> arrivals;  // when each GGA's "$" came
+        std::vector<std::string> order;
+        const int fixes = 2 * static_cast<int>(c.times.size()) + 1;  // twice round and one more
+        for (Micros now{0}; now <= c.step * fixes; now += Tick) {
+            received += device.transmit(now, Baud);
+            for (std::size_t at = received.find("$GNGGA,"); at != std::string::npos; at = received.find("$GNGGA,")) {
+                const std::size_t comma = received.find(',', at + 7);
+                if (comma == std::string::npos) break;
+                arrivals.push_back(now);
+                order.push_back(received.substr(at + 7, comma - at - 7));
+                received.erase(0, comma);
+            }
+        }
+        ASSERT_GE(arrivals.size(), static_cast<std::size_t>(fixes));
+        for (int k = 0; k < fixes; ++k) {
+            EXPECT_GE(arrivals[k], c.step * k) << "fix " << k;
+            EXPECT_LT(arrivals[k], c.step * k + 2 * Tick) << "fix " << k;
+            EXPECT_EQ(order[k], c.times[k % c.times.size()]) << "fix " << k;
+        }
+    }
 }
 
 TEST(LoopSource, PlaysItsEpochsOverAndOver) {
@@ -118,4 +214,15 @@ TEST(LoopSource, PlaysItsEpochsOverAndOver) {
     LoopSource empty({});
     EXPECT_EQ(empty.nextEpoch(), "");
     EXPECT_EQ(empty.nextEpoch(), "");
+}
+
+TEST(LoopSource, EachEpochLastsItsStep) {
+    LoopSource source({"a", "b", "c"}, {100ms, 300ms});
+    std::vector<Micros> periods;
+    for (int i = 0; i < 4; ++i) {
+        source.nextEpoch();
+        periods.push_back(source.period());
+    }
+    // "c" has no step of its own: a second.
+    EXPECT_EQ(periods, (std::vector<Micros>{100ms, 300ms, 1s, 100ms}));
 }
