@@ -19,6 +19,7 @@
 #include "tools/sim/device_link.h"
 #include "tools/sim/drive.h"
 #include "tools/sim/fm_line.h"
+#include "tools/sim/multi_gnss.h"
 #include "tools/sim/options.h"
 #include "tools/sim/pty_device.h"
 #include "tools/sim/recording.h"
@@ -94,6 +95,9 @@ std::unique_ptr<SimDevice> makeDevice(const SimOptions& options, std::string* wh
         if (epochs.empty()) return std::make_unique<SimDevice>(options.baud, std::make_unique<SirfGenerator>());
         return std::make_unique<SimDevice>(options.baud, std::make_unique<LoopSource>(std::move(epochs)));
     }
+    case DeviceKind::Gnss:
+        return std::make_unique<SimDevice>(
+            options.baud, std::make_unique<MultiGnssGenerator>(std::time(nullptr), options.epochsPerSecond));
     case DeviceKind::Modem:
         return std::make_unique<SimDevice>(SimDevice::modem(options.baud));
     case DeviceKind::Silent:

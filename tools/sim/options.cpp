@@ -28,6 +28,13 @@ std::optional<double> secondsValue(const std::string& text) {
     return value;
 }
 
+// The position epochs per second a receiver can be set to.
+std::optional<int> epochRateValue(const std::string& text) {
+    for (const int rate : {1, 5, 10})
+        if (text == std::to_string(rate)) return rate;
+    return std::nullopt;
+}
+
 std::optional<SimOptions> fail(std::string* why, std::string message) {
     if (why) *why = std::move(message);
     return std::nullopt;
@@ -39,6 +46,7 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
     SimOptions options;
     int devices = 0;
     bool baudGiven = false;
+    bool rateGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -62,9 +70,18 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
         } else if (name == "--version") {
             options.version = true;
             return options;
-        } else if (name == "--drive" || name == "--modem" || name == "--silent") {
+        } else if (name == "--drive" || name == "--gnss" || name == "--modem" || name == "--silent") {
             if (inlineValue) return fail(why, name + " takes no value");
-            device(name == "--drive" ? DeviceKind::Drive : name == "--modem" ? DeviceKind::Modem : DeviceKind::Silent);
+            device(name == "--drive"   ? DeviceKind::Drive
+                   : name == "--gnss"  ? DeviceKind::Gnss
+                   : name == "--modem" ? DeviceKind::Modem
+                                       : DeviceKind::Silent);
+        } else if (name == "--rate") {
+            const auto text = value();
+            const auto rate = text ? epochRateValue(*text) : std::nullopt;
+            if (!rate) return fail(why, "--rate needs the position epochs per second: 1, 5 or 10");
+            options.epochsPerSecond = *rate;
+            rateGiven = true;
         } else if (name == "--play") {
             const auto file = value();
             if (!file || file->empty()) return fail(why, "--play needs a FILE");
@@ -113,10 +130,13 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
         }
     }
     if (devices == 0)
-        return fail(why, "choose the device: --play FILE, --drive, --sirf [FILE], --modem, --silent or --fixed-rate N");
+        return fail(why,
+                    "choose the device: --play FILE, --drive, --gnss, --sirf [FILE], --modem, --silent or --fixed-rate N");
     if (devices > 1) return fail(why, "one process simulates one device; start one per device");
     if (baudGiven && options.kind == DeviceKind::FixedRate)
         return fail(why, "--fixed-rate N already sets the rate; leave out --baud");
+    if (rateGiven && options.kind != DeviceKind::Gnss)
+        return fail(why, "--rate sets the epochs of the multi-GNSS receiver; it goes with --gnss only");
     if (options.replugAfter && !options.unplugAfter) return fail(why, "--replug-after needs --unplug-after");
     if (options.fm && options.kind != DeviceKind::Drive && options.kind != DeviceKind::Play &&
         options.kind != DeviceKind::FixedRate)
@@ -135,8 +155,19 @@ DEVICE, exactly one of:
   --drive          a GPS receiver on a built-in drive: no fix at first (empty fields), then
                    moving with speed and course, fix quality 1 and 2 (DGPS) in turn, 8 to 12
                    satellites with changing signals; GGA, RMC, VTG and GSV once a second
-  --play FILE      a GPS receiver playing an NMEA recording, one second per GGA/RMC time
-                   step, from the start again at its end
+  --gnss [--rate HZ]
+                   a multi-GNSS receiver (NMEA 4.11) on the same drive, tracking GPS, GLONASS,
+                   Galileo and BeiDou, 8 to 10 satellites each: GNRMC, GNVTG and GNGGA HZ
+                   times a second (1, 5 or 10; default 1), times with hundredths; once a
+                   second a GNGSA per system (system ID 1 to 4 last) and the GSV of each
+                   system (GPGSV, GLGSV, GAGSV, GBGSV, signal ID last). A second of it is
+                   about 1100 bytes at 1 Hz and 2900 at 10 Hz: it needs --baud 19200 or
+                   38400 to keep pace; at a lower rate each epoch goes out as the line allows
+  --play FILE      a GPS receiver playing an NMEA recording, from the start again at its end,
+                   in the recording's time steps: a new epoch at each GGA, RMC or GNS whose
+                   time differs from the one before, due after the time between them (0.1 s
+                   in a 10 Hz recording); steps of a second or more, and recordings without
+                   times, play one epoch a second
   --sirf [FILE]    a receiver in SiRF binary mode playing a binary recording (messages
                    A0 A2 ... B0 B3); with no usable FILE it makes up such messages
   --modem          a modem: answers "OK" CR LF to every line starting with "AT"

@@ -6,12 +6,14 @@
 
 namespace skyvane::sim {
 
-enum class DeviceKind { Play, Drive, Sirf, Modem, Silent, FixedRate };
+enum class DeviceKind { Play, Drive, Gnss, Sirf, Modem, Silent, FixedRate };
 
 struct SimOptions {
     DeviceKind kind = DeviceKind::Drive;
     // The device's rate; for --fixed-rate the rate the port reports.
     long baud = 4800;
+    // --gnss: position epochs per second (1, 5 or 10).
+    int epochsPerSecond = 1;
     // --play's recording, --sirf's (empty: made-up messages).
     std::string file;
     // A symbolic link to the device, empty for none.

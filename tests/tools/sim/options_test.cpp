@@ -17,6 +17,7 @@ TEST(SimOptions, ReadsEachDeviceWithItsDefaults) {
         std::string file;
     } cases[] = {
         {"drive at 4800", {"--drive"}, DeviceKind::Drive, 4800, ""},
+        {"multi-GNSS receiver", {"--gnss", "--baud", "115200"}, DeviceKind::Gnss, 115200, ""},
         {"recording at 9600", {"--baud", "9600", "--play", "a.nmea"}, DeviceKind::Play, 9600, "a.nmea"},
         {"values after =", {"--play=b.nmea", "--baud=38400"}, DeviceKind::Play, 38400, "b.nmea"},
         {"SiRF from a file", {"--sirf", "x.bin", "--link", "/tmp/l"}, DeviceKind::Sirf, 4800, "x.bin"},
@@ -52,6 +53,27 @@ TEST(SimOptions, ReadsLinkAndFaultTimes) {
     EXPECT_TRUE(parseOptions({"--nonsense", "-h"}, nullptr) == std::nullopt) << "an error before --help stands";
 }
 
+TEST(SimOptions, ReadsTheEpochRateOfTheMultiGnssReceiver) {
+    const struct {
+        const char* legend;
+        Args args;
+        int epochsPerSecond;
+    } cases[] = {
+        {"one a second unless told", {"--gnss"}, 1},
+        {"1 Hz", {"--gnss", "--rate", "1"}, 1},
+        {"5 Hz", {"--gnss", "--rate", "5"}, 5},
+        {"10 Hz, given first", {"--rate=10", "--gnss"}, 10},
+        {"the last one counts", {"--gnss", "--rate", "5", "--rate", "10"}, 10},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const auto options = parseOptions(c.args, &why);
+        ASSERT_TRUE(options) << c.legend << ": " << why;
+        EXPECT_EQ(options->kind, DeviceKind::Gnss) << c.legend;
+        EXPECT_EQ(options->epochsPerSecond, c.epochsPerSecond) << c.legend;
+    }
+}
+
 TEST(SimOptions, RefusesWhatItCannotUseAndSaysWhy) {
     const struct {
         const char* legend;
@@ -74,6 +96,15 @@ TEST(SimOptions, RefusesWhatItCannotUseAndSaysWhy) {
         {"empty link", {"--drive", "--link", ""}, "--link needs a PATH"},
         {"value for a switch", {"--drive=yes"}, "takes no value"},
         {"unknown option", {"--drive", "--fast"}, "unknown option \"--fast\""},
+        {"a rate no receiver has", {"--gnss", "--rate", "2"}, "--rate needs the position epochs per second: 1, 5 or 10"},
+        {"rate zero", {"--gnss", "--rate", "0"}, "1, 5 or 10"},
+        {"rate with a fraction", {"--gnss", "--rate", "10.0"}, "1, 5 or 10"},
+        {"rate with a unit", {"--gnss", "--rate=5Hz"}, "1, 5 or 10"},
+        {"rate without a value", {"--gnss", "--rate"}, "1, 5 or 10"},
+        {"rate of the GPS drive", {"--drive", "--rate", "10"}, "goes with --gnss only"},
+        {"rate of a recording", {"--play", "a.nmea", "--rate", "5"}, "goes with --gnss only"},
+        {"two receivers", {"--gnss", "--drive"}, "one device"},
+        {"value for --gnss", {"--gnss=10"}, "takes no value"},
         {"stray word", {"--drive", "file.nmea"}, "unknown option \"file.nmea\""},
     };
     for (const auto& c : cases) {
@@ -85,7 +116,8 @@ TEST(SimOptions, RefusesWhatItCannotUseAndSaysWhy) {
 
 TEST(SimOptions, HelpTellsHowTheProgramFindsTheDevice) {
     const std::string help = helpText();
-    for (const char* needed : {"SKYVANE_PORTS", "--play FILE", "--drive", "--sirf", "--modem", "--silent",
+    for (const char* needed : {"SKYVANE_PORTS", "--play FILE", "--drive", "--gnss", "--rate HZ",
+                               "--sirf", "--modem", "--silent",
                                "--fixed-rate N", "--baud N", "--link PATH", "--unplug-after S", "--replug-after S",
                                "--silent-after S", "--silent-for S"})
         EXPECT_NE(help.find(needed), std::string::npos) << needed;
