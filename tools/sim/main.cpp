@@ -23,6 +23,7 @@
 #include "tools/sim/options.h"
 #include "tools/sim/pty_device.h"
 #include "tools/sim/recording.h"
+#include "tools/sim/sent_log.h"
 #include "tools/sim/sirf.h"
 #include "tools/sim/station_list.h"
 
@@ -185,6 +186,15 @@ int main(int argc, char** argv) {
         }
         fm.emplace(FmReceiver(std::move(*stations)), *device);
     }
+    std::ofstream sentLog;
+    SentLog sent;
+    if (!options->sentLog.empty()) {
+        sentLog.open(options->sentLog, std::ios::app);
+        if (!sentLog) {
+            complain("cannot open " + options->sentLog + " for --sent-log");
+            return 1;
+        }
+    }
     const Micros unplugAt = options->unplugAfter ? microsOf(*options->unplugAfter) : Micros::max();
     const Micros replugAt = options->replugAfter ? unplugAt + microsOf(*options->replugAfter) : Micros::max();
     const bool fixedRate = options->kind == DeviceKind::FixedRate;
@@ -237,7 +247,11 @@ int main(int argc, char** argv) {
         }
         // The device goes on talking while nobody listens or it is unplugged; that is simply lost.
         const std::string out = device->transmit(now, lineBaud);
-        if (pty && listening && !out.empty()) pty->write(out);
+        if (pty && listening && !out.empty()) {
+            pty->write(out);
+            if (sentLog.is_open())
+                if (const std::string notes = sent.notes(out, monotonicMs()); !notes.empty()) sentLog << notes << std::flush;
+        }
         if (fm) {
             if (listening && !wasListening) fm->lineOpened(now);
             // Commands sent at another rate than the receiver's reach it as noise. What it heard

@@ -115,6 +115,10 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
             const auto path = value();
             if (!path || path->empty()) return fail(why, "--link needs a PATH");
             options.link = *path;
+        } else if (name == "--sent-log") {
+            const auto path = value();
+            if (!path || path->empty()) return fail(why, "--sent-log needs a FILE");
+            options.sentLog = *path;
         } else if (name == "--unplug-after" || name == "--replug-after" || name == "--silent-after" ||
                    name == "--silent-for") {
             const auto text = value();
@@ -145,7 +149,7 @@ std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std
 }
 
 std::string helpText() {
-    return R"(usage: skyvane-sim [--baud N] [--link PATH] DEVICE [--fm [FILE]] [FAULTS]
+    return R"(usage: skyvane-sim [--baud N] [--link PATH] [--sent-log FILE] DEVICE [--fm [FILE]] [FAULTS]
 
 Simulates one device on a serial line, on a pseudo-terminal. The first line printed is the
 device path for the program to open (for example /dev/pts/4); it runs until it is ended
@@ -181,6 +185,9 @@ OPTIONS:
                    (never "$GP" or "OK") at the same pace. Bytes go out at N baud.
   --link PATH      also make a symbolic link PATH to the device (an earlier link there is
                    replaced), so the path stays the same from run to run
+  --sent-log FILE  append a line "MS TIME" to FILE for each GGA or GNS sentence the port
+                   received whole: MS the CLOCK_MONOTONIC milliseconds when its last byte
+                   was written, TIME its UTC time field as sent
   -h, --help       print this text and exit
   --version        print the version and exit
 

@@ -26,6 +26,9 @@ struct SimOptions {
     // the built-in list).
     bool fm = false;
     std::string stationsFile;
+    // A file to which a line "<CLOCK_MONOTONIC ms> <UTC time field>" is appended for each GGA or
+    // GNS sentence once its last byte went to the port; empty for none.
+    std::string sentLog;
     bool help = false;
     bool version = false;
 };

@@ -74,6 +74,13 @@ TEST(SimOptions, ReadsTheEpochRateOfTheMultiGnssReceiver) {
     }
 }
 
+TEST(SimOptions, ReadsTheSentLog) {
+    const auto options = parseOptions({"--gnss", "--sent-log", "/tmp/sent.log"}, nullptr);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->sentLog, "/tmp/sent.log");
+    EXPECT_EQ(parseOptions({"--drive"}, nullptr)->sentLog, "") << "none unless asked for";
+}
+
 TEST(SimOptions, RefusesWhatItCannotUseAndSaysWhy) {
     const struct {
         const char* legend;
@@ -105,6 +112,7 @@ TEST(SimOptions, RefusesWhatItCannotUseAndSaysWhy) {
         {"rate of a recording", {"--play", "a.nmea", "--rate", "5"}, "goes with --gnss only"},
         {"two receivers", {"--gnss", "--drive"}, "one device"},
         {"value for --gnss", {"--gnss=10"}, "takes no value"},
+        {"empty sent log", {"--gnss", "--sent-log", ""}, "--sent-log needs a FILE"},
         {"stray word", {"--drive", "file.nmea"}, "unknown option \"file.nmea\""},
     };
     for (const auto& c : cases) {
@@ -116,7 +124,7 @@ TEST(SimOptions, RefusesWhatItCannotUseAndSaysWhy) {
 
 TEST(SimOptions, HelpTellsHowTheProgramFindsTheDevice) {
     const std::string help = helpText();
-    for (const char* needed : {"SKYVANE_PORTS", "--play FILE", "--drive", "--gnss", "--rate HZ",
+    for (const char* needed : {"SKYVANE_PORTS", "--play FILE", "--drive", "--gnss", "--rate HZ", "--sent-log FILE",
                                "--sirf", "--modem", "--silent",
                                "--fixed-rate N", "--baud N", "--link PATH", "--unplug-after S", "--replug-after S",
                                "--silent-after S", "--silent-for S"})

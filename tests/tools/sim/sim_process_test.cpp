@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <termios.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +103,56 @@ TEST(SkyvaneSim, ReceiverDataArrivesIntactOnlyAtTheDevicesRate) {
             EXPECT_EQ(got.find("OK"), std::string::npos);
         }
     }
+}
+
+TEST(SkyvaneSim, MultiGnssReceiverAtTenHertzLogsWhenEachFixLeft) {
+    TempDir dir;
+    const std::string log = dir / "sent.log";
+    timespec started{};
+    ::clock_gettime(CLOCK_MONOTONIC, &started);
+    SimProcess sim({"--gnss", "--rate", "10", "--baud", "115200", "--sent-log", log});
+    const auto device = sim.nextLine();
+    ASSERT_TRUE(device);
+    Port port(*device, B115200);
+    ASSERT_TRUE(port.isOpen());
+    // The first second has no time; then ten fixes a second.
+    const auto timedFixes = [](const std::string& got) {
+        std::vector<std::string> times;
+        for (const auto& s : completeSentences(got))
+            if (s.rfind("$GNGGA,", 0) == 0 && s[7] != ',') times.push_back(fieldsOf(s)[1]);
+        return times;
+    };
+    const std::string got = port.receiveUntil([&](const std::string& g) { return timedFixes(g).size() >= 12; });
+    ASSERT_GE(timedFixes(got).size(), 12u) << got;
+
+    std::set<std::string> kinds;
+    for (const auto& s : completeSentences(got)) {
+        EXPECT_TRUE(checksumValid(s)) << s;
+        kinds.insert(s.substr(1, 5));
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"GNRMC", "GNVTG", "GNGGA", "GNGSA", "GPGSV", "GLGSV", "GAGSV", "GBGSV"}));
+    EXPECT_EQ(sim.terminate(), 0);
+
+    // One line per GGA that went out: "<CLOCK_MONOTONIC ms> <time field>", in the order sent.
+    std::ifstream in(log);
+    std::vector<std::string> logged;
+    long long previousMs = static_cast<long long>(started.tv_sec) * 1000 + started.tv_nsec / 1'000'000;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        long long ms = 0;
+        std::string time, rest;
+        ASSERT_TRUE(fields >> ms >> time) << line;
+        EXPECT_FALSE(fields >> rest) << line;
+        EXPECT_GE(ms, previousMs) << line;
+        previousMs = ms;
+        logged.push_back(time);
+    }
+    timespec ended{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ended);
+    EXPECT_LE(previousMs, static_cast<long long>(ended.tv_sec) * 1000 + ended.tv_nsec / 1'000'000);
+    const auto received = timedFixes(got);
+    ASSERT_GE(logged.size(), received.size());
+    EXPECT_EQ(std::vector<std::string>(logged.begin(), logged.begin() + static_cast<long>(received.size())), received);
 }
 
 TEST(SkyvaneSim, ModemAnswersTheProbe) {
@@ -198,6 +251,11 @@ TEST(SkyvaneSim, CommandLine) {
         SimProcess missing({"--play", "/nonexistent/recording.nmea"});
         EXPECT_EQ(missing.waitExit(), 1);
         EXPECT_EQ(missing.restOfOutput(), "");
+    }
+    {
+        SimProcess unwritable({"--gnss", "--sent-log", "/nonexistent/sent.log"});
+        EXPECT_EQ(unwritable.waitExit(), 1);
+        EXPECT_EQ(unwritable.restOfOutput(), "") << "no device without the log it was asked to keep";
     }
     TempDir dir;
     const std::string userFile = dir / "notes.txt";
