@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program.
 #   scripts/run.sh               the program with a simulated receiver (GPS drive and FM/RDS)
+#   scripts/run.sh --gnss        the program with a simulated multi-GNSS receiver, 10 fixes a
+#                                second at 115200 baud
 #   scripts/run.sh --receiver    the program alone, searching the real serial ports
 # Without a display it shows what the decoder makes of a recorded drive instead.
 set -euo pipefail
@@ -20,8 +22,13 @@ if [[ "${1:-}" == "--receiver" ]]; then
   exec "$build/app/qt/skyvane"
 fi
 
+device=(--drive --fm)
+if [[ "${1:-}" == "--gnss" ]]; then
+  device=(--gnss --rate 10 --baud 115200)
+fi
+
 work=$(mktemp -d)
-"$build/tools/sim/skyvane-sim" --drive --fm --link "$work/gps0" >/dev/null &
+"$build/tools/sim/skyvane-sim" "${device[@]}" --link "$work/gps0" >/dev/null &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [[ -e "$work/gps0" ]] && break; sleep 0.1; done
