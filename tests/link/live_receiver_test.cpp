@@ -25,6 +25,8 @@
 #include "app/core/acquisition.h"
 #include "link/gpsd_link.h"
 #include "link/posix_serial_port.h"
+#include "nmea/sky.h"
+#include "seams/control_names.h"
 #include "support/link_fixture.h"
 #include "support/sim_process.h"
 
@@ -290,4 +292,45 @@ TEST(GpsdSource, SearchTriesASilentGpsdOnceWithoutRates) {
     ASSERT_EQ(scans.size(), 1u) << p.window.history;
     EXPECT_EQ(scans[0], "Port1...scan..GPS?..No GPS!");
     EXPECT_EQ(p.window.linesStartingWith("Trying").size(), 1u) << p.window.history;
+}
+
+// Receivers of current make: several satellite systems, positions only as GN sentences, 10 Hz at
+// 115200 baud, or a recording of one played at its own pace. The program finds each by its own
+// search and shows the position and the satellites of every system.
+TEST(MultiGnssReceiver, FoundByTheSearchAndShown) {
+    struct Case {
+        const char* legend;
+        std::vector<std::string> simArgs;
+        std::set<Gnss> systems;  // shown with a signal before the time is up
+    } cases[] = {
+        {"simulated 10 Hz receiver at 115200 baud", {"--gnss", "--rate", "10", "--baud", "115200"},
+         {Gnss::Gps, Gnss::Glonass, Gnss::Galileo, Gnss::BeiDou}},
+        {"a recording of a receiver whose positions come only as GN",
+         {"--baud", "9600", "--play", std::string(SKYVANE_FIXTURES_DIR) + "/nmea/neo-m8n.nmea"},
+         {Gnss::Gps, Gnss::Glonass}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        TempDir devices;
+        SimProcess sim(c.simArgs);
+        ASSERT_TRUE(sim.started());
+        const auto device = sim.nextLine();
+        ASSERT_TRUE(device);
+        fs::create_symlink(*device, devices.path() / "ttyUSB0");
+        LiveProgram p([&] { return PortTable::fromDevices(devices.path()); });
+
+        p.acq.Menu_Click(0);
+        ASSERT_TRUE(p.comm1.portOpen()) << p.window.history;
+        EXPECT_TRUE(p.logged("Port1...scan..GPS?..OK!")) << p.window.history;
+        const auto shown = [&] {
+            if (p.acq.rs.FixQuality == 0 || p.acq.rs.LatText.empty()) return false;
+            std::set<Gnss> heard;
+            for (const SkySatellite& s : satellitesInView(p.acq.rs))
+                if (s.Snr > 0) heard.insert(s.System);
+            return std::includes(heard.begin(), heard.end(), c.systems.begin(), c.systems.end());
+        };
+        EXPECT_TRUE(p.runUntil(shown, 90s)) << p.window.history << p.boxTexts();
+        EXPECT_FALSE(p.window.caption(ctl::GPS_Bgrad).empty());
+        p.acq.Menu_Click(0);
+    }
 }
