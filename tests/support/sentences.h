@@ -21,6 +21,21 @@ inline std::vector<std::string> completeSentences(std::string_view bytes) {
     return sentences;
 }
 
+// The lines of a byte stream ended by CR LF, without their ends; an unfinished last line is left out.
+inline std::vector<std::string> crlfLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string_view::npos; from = end + 2)
+        lines.emplace_back(bytes.substr(from, end - from));
+    return lines;
+}
+
+// Signed degrees of "ddmm.mmmm" (degreeDigits 2) or "dddmm.mmmm" (3), without the hemisphere.
+inline double degreesOf(const std::string& text, int degreeDigits) {
+    const auto d = static_cast<std::size_t>(degreeDigits);
+    return std::stod(text.substr(0, d)) + std::stod(text.substr(d)) / 60;
+}
+
 // "$" body "*hh" CR LF, hh the XOR of the body's bytes.
 inline std::string summed(const std::string& body) {
     unsigned sum = 0;

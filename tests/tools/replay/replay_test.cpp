@@ -521,9 +521,11 @@ std::string repeated(const std::string& line, int times) {
     return bytes;
 }
 
+// The "sats" array of a line (the "gnss" key follows it).
 std::string satsOf(const std::string& line) {
     const std::size_t at = line.find("\"sats\":");
-    return at == std::string::npos ? "" : line.substr(at + 7, line.size() - at - 8);
+    const std::size_t end = line.find(",\"gnss\":", at);
+    return at == std::string::npos || end == std::string::npos ? "" : line.substr(at + 7, end - at - 7);
 }
 
 const std::string* lineFor(const Replay& r, const std::string& sentence) {

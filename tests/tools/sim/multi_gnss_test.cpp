@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -15,6 +16,8 @@
 using namespace skyvane::sim;
 using namespace std::chrono_literals;
 using skyvane::testing::checksumValid;
+using skyvane::testing::crlfLines;
+using skyvane::testing::degreesOf;
 using skyvane::testing::fieldsOf;
 
 namespace {
@@ -57,20 +60,14 @@ std::vector<Epoch> receive(int rate, int seconds) {
     MultiGnssGenerator generator(Start, rate);
     std::vector<Epoch> epochs;
     for (int i = 0; i < rate * seconds; ++i) {
-        Epoch epoch{generator.nextEpoch(), {}};
-        std::size_t from = 0;
-        for (std::size_t end; (end = epoch.bytes.find("\r\n", from)) != std::string::npos; from = end + 2)
-            epoch.sentences.push_back(epoch.bytes.substr(from, end - from));
-        epochs.push_back(std::move(epoch));
+        std::string bytes = generator.nextEpoch();
+        std::vector<std::string> sentences = crlfLines(bytes);
+        epochs.push_back(Epoch{std::move(bytes), std::move(sentences)});
     }
     return epochs;
 }
 
-double degreesOf(const std::string& text, int degreeDigits) {
-    return std::stod(text.substr(0, degreeDigits)) + std::stod(text.substr(degreeDigits)) / 60;
-}
-
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
 
 }  // namespace
 
