@@ -75,8 +75,16 @@ void ProfileState::emptySweep() {
     SpeedCursor = 0;
 }
 
+bool laterFixOfTheSameSecond(const std::string& time, const std::string& sampled) {
+    if (time.size() < 8 || sampled.size() < 6 || time.compare(0, 6, sampled, 0, 6) != 0 || time[6] != '.') return false;
+    return time.find_first_not_of('0', 7) != std::string::npos;
+}
+
 bool profileDue(const ReceiverState& rs) {
-    if (rs.RedrawRequest != 0 || (rs.GgaSeen == 1 && (rs.Speed > 0 || rs.LabelsShown == 0))) return true;
+    // A receiver with several fixes a second adds one sample a second, as one with one fix a
+    // second does: the profile runs over the distance travelled, at the same scale.
+    const bool newSample = rs.GgaSeen == 1 && !laterFixOfTheSameSecond(rs.GgaTime, rs.ProfileSampleTime);
+    if (rs.RedrawRequest != 0 || (newSample && (rs.Speed > 0 || rs.LabelsShown == 0))) return true;
     return rs.Speed == 0 && rs.LastDrawnSpeed > 0;
 }
 

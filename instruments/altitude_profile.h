@@ -57,6 +57,9 @@ struct ProfileEnv {
 // before the first speed labels, and once more when the vehicle has just stopped; at a
 // standstill the profile then rests.
 bool profileDue(const ReceiverState& rs);
+// A GGA time ("hhmmss.ss") with a fraction other than zero, in the same second as the sample
+// before: a fix of a receiver faster than one a second that the profile leaves out.
+bool laterFixOfTheSameSecond(const std::string& time, const std::string& sampled);
 
 // Records one altitude sample (unless this is a redraw while stopped) and draws the altitude
 // profile and `Hoehenwerte`. The lowest altitude drawn is kept in state.MinAltitude.

@@ -21,6 +21,7 @@ void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCapt
 
     int c = commaFrom(s, 8);
     TimeFieldStep(s, c, rs, clockCaption);
+    rs.GgaTime = c > 8 ? chars(s, 8, c - 1).value_or("") : std::string();
 
     int c1 = c;
     c = commaFrom(s, c1 + 1);

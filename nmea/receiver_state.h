@@ -93,6 +93,11 @@ struct ReceiverState {
     // CycleTime of the latest pass with a DGPS fix; -1 when none since the fix was last lost.
     double LastDgpsFixAt = -1;
 
+    // The time field of the latest GGA as received ("hhmmss.ss"; empty when it had none), and
+    // that of the GGA the altitude profile last took a sample of.
+    std::string GgaTime;
+    std::string ProfileSampleTime;
+
     // Position.
     std::string LatText, LatHemisphere, LonText, LonHemisphere;
     std::string PrevLatText, PrevLonText;

@@ -283,6 +283,7 @@ void Acquisition::drawProfile() {
                                                     extremes ? std::optional<int>(profile.MaxAltitude) : std::nullopt));
     }
     rs.LastDrawnSpeed = rs.Speed;
+    if (rs.GgaSeen == 1) rs.ProfileSampleTime = rs.GgaTime;
 }
 
 void CommandSteps::clearProfileHistory(Acquisition& acq) {

@@ -10,6 +10,7 @@
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
 #include "link/scripted_serial_port.h"
+#include "support/sentences.h"
 
 using namespace skyvane;
 
@@ -132,6 +133,34 @@ TEST_F(ProfileAndSkyInPass, MovingThenStoppingThenRestarting) {
     EXPECT_EQ(acq.profile.SpeedCursor, 0);
     EXPECT_EQ(acq.profile.MinAltitude, ProfileState::NoMinimum);
     EXPECT_EQ(acq.profile.MaxAltitude, max);
+}
+
+// A receiver with ten fixes a second: the profile takes one sample a second, as from a receiver
+// with one, so its scale of distance stays; a fix that starts a new second is always taken.
+TEST_F(ProfileAndSkyInPass, FastReceiverAddsOneSampleASecond) {
+    // Sentences with their checksum, without the line end that tick() adds.
+    const auto line = [](const std::string& body) {
+        const std::string s = skyvane::testing::summed(body);
+        return s.substr(0, s.size() - 2);
+    };
+    acq.Menu_Click(0);
+    tick(kMoving);
+    tick(kMoving);
+    ASSERT_GT(acq.rs.Speed, 0);
+    struct Step {
+        const char* time;
+        bool sampled;
+    } steps[] = {
+        {"123519.00", true},  {"123519.10", false}, {"123519.20", false}, {"123519.90", false},
+        {"123520.00", true},  {"123520.50", false}, {"123521.40", true},  // the whole second was lost
+        {"123521.40", false}, {"123522", true},     {"123522", true},     // no fraction: as designed
+        {"", true},
+    };
+    for (const auto& step : steps) {
+        tick(line(std::string("GNGGA,") + step.time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+        tick(kMoving);  // the GGA is decoded in this pass
+        EXPECT_EQ(profileDrawings() > 0, step.sampled) << "time " << step.time;
+    }
 }
 
 TEST_F(ProfileAndSkyInPass, SkyViewFromTheFirstGsvOn) {
