@@ -33,14 +33,16 @@ std::string DegreeText(double degrees) {
 void PositionDarstellen(WindowControls& window, const LanguageTable& texts, bool redrawRequested,
                         std::string_view latText, std::string_view lonText,
                         std::string_view latHemisphere, std::string_view lonHemisphere) {
-    std::string latitude, longitude;
-    if (!latText.empty()) {
-        latitude = DegreeText(DegreesFromText(latText, 2));
-        longitude = DegreeText(DegreesFromText(lonText, 3));
-    } else if (redrawRequested) {
-        // A place holder, so a restyled label shows how wide the position will be.
-        latitude = longitude = std::string("dd.ddddd") + kDegreeSign;
+    if (latText.empty()) {
+        // No position, so no hemisphere either (an empty letter is neither South nor East). A
+        // redraw shows a place holder, so a restyled label shows how wide the position will be.
+        const std::string placeHolder = redrawRequested ? std::string("dd.ddddd") + kDegreeSign : std::string();
+        window.setCaption(ctl::GPS_Bgrad, placeHolder);
+        window.setCaption(ctl::GPS_Lgrad, placeHolder);
+        return;
     }
+    const std::string latitude = DegreeText(DegreesFromText(latText, 2));
+    const std::string longitude = DegreeText(DegreesFromText(lonText, 3));
     window.setCaption(ctl::GPS_Bgrad, latitude + " " + texts.text(latHemisphere == "N" ? North : South));
     window.setCaption(ctl::GPS_Lgrad, longitude + " " + texts.text(lonHemisphere == "W" ? West : East));
 }

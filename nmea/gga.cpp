@@ -1,56 +1,47 @@
-// GGA, fix data. The walk reads these positions (C = the comma it stands on):
+// GGA, fix data, read field by field:
 //
 //   $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
-//         |      |        | |         | | |  |   |     | |    | ||
-//         7      C        C+1         C+1 C+3 C+5..C+6  ...    C1+3..C-1: DGPS age
-//   time: comma from 8;  lat: comma from C1+1;  lon: comma from C1+3 (skips "N,");
-//   fix quality at C+3, satellites at C+5..C+6 (always two characters);
-//   HDOP: comma from C1+8; altitude: comma from C1+1; geoid: comma from C1+3;
-//   DGPS age: comma from C1+3; DGPS station: up to the first "*".
-// With empty fields the fixed skips land on other characters; that is how this decoder
-// has always read such sentences, and the labels are written for it.
+//          time   lat      N lon       E q sats HDOP alt M geoid M age station
+// An empty field is empty (an empty hemisphere is no hemisphere, an empty HDOP keeps the one
+// before); a field the sentence does not hold whole (it was cut short) keeps its value. So a
+// receiver's no-fix sentence ($GPGGA,101500.00,,,,,0,00,99.99,,M,,M,,*63) reads as what it
+// says: no position, fix 0, "00" satellites used, HDOP 99.99, the altitude kept.
 #include <cmath>
 
 #include "nmea/decoders.h"
+#include "nmea/fields.h"
 #include "base/values.h"
 
 namespace skyvane {
 
+namespace {
+
+float singleOf(const std::string& t) { return Single(LeadingNumber(t)); }
+
+}  // namespace
+
 void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCaption) {
     rs.GgaSeen = 1;
 
-    int c = commaFrom(s, 8);
+    const int c = commaFrom(s, 8);
     TimeFieldStep(s, c, rs, clockCaption);
     rs.GgaTime = c > 8 ? chars(s, 8, c - 1).value_or("") : std::string();
 
-    int c1 = c;
-    c = commaFrom(s, c1 + 1);
-    assignIf(rs.LatText, chars(s, c1 + 1, c - 1));
-    assignIf(rs.LatHemisphere, charAt(s, c + 1));
+    const SentenceFields f(s);
+    assignIf(rs.LatText, fieldText(f[2]));
+    assignIf(rs.LatHemisphere, fieldLetter(f[3]));
+    assignIf(rs.LonText, fieldText(f[4]));
+    assignIf(rs.LonHemisphere, fieldLetter(f[5]));
+    // The quality is one digit; a wider field is read by its first character.
+    assignIf(rs.FixQuality, fieldLetter(f[6]), LeadingNumber);
+    assignIf(rs.SatsInUse, fieldText(f[7]));
+    if (f[8] && !f[8]->empty()) assignIf(rs.Hdop, fieldText(f[8]), LeadingNumber);
 
-    c1 = c;
-    c = commaFrom(s, c1 + 3);
-    assignIf(rs.LonText, chars(s, c1 + 3, c - 1));
-    assignIf(rs.LonHemisphere, charAt(s, c + 1));
-
-    assignIf(rs.FixQuality, charAt(s, c + 3), LeadingNumber);
-    assignIf(rs.SatsInUse, chars(s, c + 5, c + 6));
-
-    c1 = c;
-    c = commaFrom(s, c1 + 8);
-    assignIf(rs.Hdop, chars(s, c1 + 8, c - 1), LeadingNumber);
-
-    c1 = c;
-    c = commaFrom(s, c1 + 1);
     const auto satsInUse = NumberOf(rs.SatsInUse);
-    if (!satsInUse || *satsInUse > 3) assignIf(rs.Altitude, chars(s, c1 + 1, c - 1), LeadingNumber);
-    assignIf(rs.AltitudeUnit, charAt(s, c + 1));
-
-    c1 = c;
-    c = commaFrom(s, c1 + 3);
-    assignIf(rs.GeoidSeparation, chars(s, c1 + 3, c - 1),
-             [](const std::string& t) { return Single(LeadingNumber(t)); });
-    assignIf(rs.GeoidUnit, charAt(s, c + 1));
+    if (!satsInUse || *satsInUse > 3) assignIf(rs.Altitude, fieldText(f[9]), LeadingNumber);
+    assignIf(rs.AltitudeUnit, fieldLetter(f[10]));
+    assignIf(rs.GeoidSeparation, fieldText(f[11]), singleOf);
+    assignIf(rs.GeoidUnit, fieldLetter(f[12]));
     if (rs.GeoidSeparation == 0) rs.GeoidSeparation = 48.0f;
 
     // HDOP-weighted running average: a poor HDOP gives the new altitude less weight.
@@ -63,22 +54,14 @@ void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCapt
         if (w + 2 != 0 && std::isfinite(smoothed)) rs.AltitudeSmoothed = smoothed;
     }
 
-    c1 = c;
-    c = commaFrom(s, c1 + 3);
     rs.DgpsAge.assign(1, '1');
-    if (c - 1 > c1) {
-        assignIf(rs.DgpsAge, chars(s, c1 + 3, c - 1));
+    if (f[13] && !f[13]->empty()) {
+        rs.DgpsAge = std::string(*f[13]);
         if (LeadingNumber(rs.DgpsAge) == 0) rs.DgpsAge.assign(1, '1');
     }
 
-    c1 = c;
-    c = findFrom(s, '*', c1 + 1);
-    if (c - 1 > c1) {
-        assignIf(rs.DgpsStation, chars(s, c1 + 1, c - 1));
-        if (LeadingNumber(rs.DgpsStation) == 0) rs.DgpsStation.clear();
-    } else {
-        rs.DgpsStation.clear();
-    }
+    rs.DgpsStation.clear();
+    if (f[14] && !f[14]->empty() && LeadingNumber(*f[14]) != 0) rs.DgpsStation = std::string(*f[14]);
 }
 
 }  // namespace skyvane

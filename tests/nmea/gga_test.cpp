@@ -83,16 +83,43 @@ TEST(GGA, NoCommaAfterTheTimeIsAnEmptyTimeField) {
     EXPECT_EQ(rs.ClockText, "");
 }
 
-TEST(GGA, SentenceWithoutFixReadsShiftedFields) {
-    // The fixed skips land on other characters when the position fields are empty.
-    ReceiverState rs;
-    rs.Altitude = 123;
-    DecodeGGA("$GPGGA,123519,,,,,0,00,99.99,,M,,M,,*66", rs, "Uhrzeit");
-    EXPECT_EQ(rs.LatText, "");
-    EXPECT_EQ(rs.LatHemisphere, ",");
-    EXPECT_EQ(rs.LonHemisphere, "0");
-    EXPECT_EQ(rs.SatsInUse, ",9");
-    EXPECT_EQ(rs.Altitude, 0) << "SatsInUse is no number, so the altitude is read from what lies there";
+// Each field is read between its own commas: a receiver's no-fix sentences read as what they
+// say, and the usual widths read as the walk with fixed skips read them.
+TEST(GGA, EveryFieldBetweenItsOwnCommas) {
+    struct Case {
+        const char* legend;
+        std::string sentence;
+        std::string lat, latHemisphere, lonHemisphere, satsInUse;
+        double fix, hdop, altitude;
+        std::string altitudeUnit;
+    } cases[] = {
+        {"a receiver's no-fix sentence", "$GPGGA,101500.00,,,,,0,00,99.99,,M,,M,,*63", "", "", "", "00", 0, 99.99, 123,
+         "M"},
+        {"no fix, HDOP empty: the HDOP before stays", "$GPGGA,101500.00,,,,,0,00,,,M,,M,,*63", "", "", "", "00", 0, 2.5,
+         123, "M"},
+        {"one-digit satellite count", "$GNGGA,101500.00,4807.038,N,01131.000,E,1,8,1.2,545.4,M,46.9,M,,*00",
+         "4807.038", "N", "E", "8", 1, 1.2, 545.4, "M"},
+        {"empty altitude with a fix reads 0, as designed", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,,,46.9,M,,*47",
+         "4807.038", "N", "E", "08", 1, 0.9, 0, ""},
+        {"the usual widths", kExample, "4807.038", "N", "E", "08", 1, 0.9, 545.4, "M"},
+        {"cut after the satellites: later fields keep their values", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,",
+         "4807.038", "N", "E", "08", 1, 2.5, 123, "F"},
+    };
+    for (const auto& c : cases) {
+        ReceiverState rs;
+        rs.Hdop = 2.5;
+        rs.Altitude = 123;
+        rs.AltitudeUnit = "F";
+        DecodeGGA(c.sentence, rs, "Uhrzeit");
+        EXPECT_EQ(rs.LatText, c.lat) << c.legend;
+        EXPECT_EQ(rs.LatHemisphere, c.latHemisphere) << c.legend;
+        EXPECT_EQ(rs.LonHemisphere, c.lonHemisphere) << c.legend;
+        EXPECT_EQ(rs.SatsInUse, c.satsInUse) << c.legend;
+        EXPECT_EQ(rs.FixQuality, c.fix) << c.legend;
+        EXPECT_DOUBLE_EQ(rs.Hdop, c.hdop) << c.legend;
+        EXPECT_DOUBLE_EQ(rs.Altitude, c.altitude) << c.legend;
+        EXPECT_EQ(rs.AltitudeUnit, c.altitudeUnit) << c.legend;
+    }
 }
 
 TEST(GGA, FewSatellitesKeepTheAltitude) {

@@ -299,8 +299,9 @@ TEST(LabelsAfterAPass, RedrawAtStartUpFillsTheLabelsFromTheEmptyRecord) {
     EXPECT_EQ(a.window.caption("Kilometer"), "0.000 km");
     EXPECT_EQ(a.window.caption("GPS_Empfang"), "hdop 50 poor");
     EXPECT_EQ(a.window.caption("GPS_DGPS"), "no DGPS");
-    EXPECT_EQ(a.window.caption("GPS_Bgrad"), "dd.ddddd\xB0 South");
-    EXPECT_EQ(a.window.caption("GPS_Lgrad"), "dd.ddddd\xB0 East");
+    // No position yet: a place holder, and no hemisphere named.
+    EXPECT_EQ(a.window.caption("GPS_Bgrad"), "dd.ddddd\xB0");
+    EXPECT_EQ(a.window.caption("GPS_Lgrad"), "dd.ddddd\xB0");
     EXPECT_EQ(a.window.caption("Geschwindigkeit"), " 0 kmh");
 }
 

@@ -88,7 +88,14 @@ TEST(RMC, SpeedOnlyWhileNoVtgSpeedIsKnown) {
 TEST(RMC, NoFixSentence) {
     ReceiverState rs;
     rs.LatText = "old";
+    rs.LatHemisphere = "N";
+    rs.Course = 12;
     DecodeRMC("$GPRMC,,V,,,,,,,,,,N*53", rs, "Uhrzeit");
     EXPECT_EQ(rs.StaleCount, 1);
     EXPECT_EQ(rs.Speed, 0);
+    // Each field between its own commas: no position, and no hemisphere letter taken from a comma.
+    EXPECT_EQ(rs.LatText, "");
+    EXPECT_EQ(rs.LatHemisphere, "");
+    EXPECT_EQ(rs.LonHemisphere, "");
+    EXPECT_EQ(rs.Course, 0);
 }
