@@ -563,6 +563,28 @@ TEST(ReplayStreams, SatellitesOfGsvSentences) {
     }
 }
 
+// A receiver's first minutes: no-fix sentences read as no fix, nothing says good reception or
+// names a hemisphere, and the altitude is not taken from an empty field.
+TEST(ReplayStreams, NoFixSentencesShowNoFix) {
+    const std::string bytes = "$GPGGA,101500.00,,,,,0,00,99.99,,M,,M,,*63\r\n"
+                              "$GPRMC,101500.00,V,,,,,,,141226,,,N*7B\r\n"
+                              "$GPVTG,,T,,M,,N,,K,N*2C\r\n" +
+                              kGgaLine;
+    const Replay r = replayBytes(bytes);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    for (const std::string& line : r.lines) {
+        SCOPED_TRACE(line.substr(0, 120));
+        EXPECT_EQ(stringField(line, "GPS_Empfang"), "Empfang (HDOP): 99.99 (schlecht)");
+        EXPECT_EQ(stringField(line, "GPS_Satelliten"), "Sats: 00 empf., 0 sichtbar, 00 genutzt");
+        EXPECT_EQ(stringField(line, "GPS_Bgrad"), "");
+        EXPECT_EQ(stringField(line, "GPS_Lgrad"), "");
+        EXPECT_EQ(stringField(line, "GPS_Status"), "Kein Fix");
+        EXPECT_EQ(numberField(line, "FixQuality"), 0);
+        EXPECT_EQ(numberField(line, "Altitude"), 0);
+    }
+}
+
 TEST(ReplayStreams, DeadReckoningIsNeverStoppedForWantOfAFix) {
     // Over ten minutes of quality 6 (estimated): the receiver keeps delivering positions.
     const Replay r = replayBytes(repeated("$GPGGA,123519,4807.038,N,01131.000,E,6,08,0.9,545.4,M,46.9,M,,*40\r\n", 4400));
