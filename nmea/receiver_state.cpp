@@ -54,6 +54,24 @@ void ReceiverState::resetForSilence() {
     SatsInUse.assign(1, '0');  // as text, like the receiver sends it
 }
 
+void ReceiverState::resetReceptionForSilence() {
+    Hdop = 50;  // what a redraw shows before any data
+    DgpsAge.assign(1, '1');
+    DgpsStation.clear();
+    LastDgpsFixAt = -1;
+    SatsInView = 0;
+    SystemInView.fill(0);
+    for (SatelliteRow& row : Satellites.rows) {
+        row.InView = 0;
+        row.Used = false;
+        row.SnrSignal = 0;
+    }
+    for (GnssSatellite& s : OtherSatellites.rows) {
+        s.Row.InView = 0;
+        s.Row.Used = false;
+    }
+}
+
 void ReceiverState::resetPassValues() {
     DgpsStation.clear();
     ReceptionColour = 0;

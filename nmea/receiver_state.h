@@ -149,6 +149,9 @@ struct ReceiverState {
     void resetForStart();
     // The seventh silent tick: the fix is gone.
     void resetForSilence();
+    // With it, what the receiver said of its reception: the HDOP as before any data (rated
+    // poor), no DGPS, no satellites in view.
+    void resetReceptionForSilence();
     // The start of every decoding pass.
     void resetPassValues();
 };

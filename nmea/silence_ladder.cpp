@@ -3,7 +3,9 @@
 #include <string>
 
 #include "i18n/text_helpers.h"
+#include "nmea/decoders.h"
 #include "nmea/fix_timing.h"
+#include "nmea/status_labels.h"
 #include "base/values.h"
 #include "seams/control_names.h"
 
@@ -77,6 +79,11 @@ void resetDisplays(PassEnv& env) {
     env.window.setCaption(ctl::Geschwindigkeit2, env.texts.text(NoValue));
     rs.resetForSilence();
     env.window.setCaption(ctl::GPS_Status, env.texts.text(NoFix));
+    // Without a receiver nothing may still say "good": the reception, DGPS and satellite labels
+    // and the signal bar go back to what they show before any data.
+    rs.resetReceptionForSilence();
+    CountSatellitesShown(rs);
+    WriteLabelBlock(rs, env.window, env.texts);
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 // The silence ladder through the real decoding pass and the real conductor, in virtual time.
+#include "nmea/sky.h"
 #include "support/ladder_fixture.h"
+#include "support/sentences.h"
 
 using namespace skyvane;
 using skyvane::test::LadderTest;
 
 namespace {
+
+// A sentence with its checksum, without the line end the receiver double adds.
+std::string sentence(const std::string& body) {
+    const std::string s = skyvane::testing::summed(body);
+    return s.substr(0, s.size() - 2);
+}
 
 class SilenceLadder : public LadderTest {
 protected:
@@ -76,6 +84,37 @@ TEST_F(SilenceLadder, UnpluggedForGoodClimbsEveryRungAndGivesUp) {
     EXPECT_EQ(acq.setUps, 1);
     EXPECT_NE(log().find("M6\r\n"), std::string::npos) << "port closed";
     EXPECT_NE(log().find("M8\r\n"), std::string::npos) << "port reopened";
+}
+
+// Without a receiver nothing may still say "good": at the seventh silent tick the reception,
+// DGPS and satellite labels go back to what they show before any data, and the sky empties.
+TEST(SilenceReset, LeavesNoGoodReceptionBehind) {
+    struct Case {
+        const char* legend;
+        std::string gga;
+    } cases[] = {
+        {"GPS fix", sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")},
+        {"DGPS fix with an age", sentence("GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,3.0,0120")},
+    };
+    for (const auto& c : cases) {
+        skyvane::test::Ladder ladder;
+        ladder.acq.texts.cells[40][TextColumn] = "Sats: #1 heard, #2 in view, #3 used";
+        ladder.acq.texts.cells[51][TextColumn] = "DGPS, age #1 s";
+        ladder.sentenceCycle = {c.gga, sentence("GPGSV,1,1,02,05,40,083,46,12,20,200,38"), skyvane::test::kVtg};
+        ladder.start();
+        ladder.runFor(3000);
+        ASSERT_EQ(ladder.window.caption("GPS_Empfang"), "T43 .9T46") << c.legend << ": rated good";
+        ASSERT_EQ(ladder.window.caption("GPS_Satelliten"), "Sats: 2 heard, 2 in view, 08 used") << c.legend;
+
+        ladder.receiver().vanished = true;
+        ladder.runFor(30000);
+        ASSERT_NE(ladder.firstEvent("needle 0"), nullptr) << c.legend;
+
+        EXPECT_EQ(ladder.window.caption("GPS_Empfang"), "T43 50T45") << c.legend << ": rated poor, as before any data";
+        EXPECT_EQ(ladder.window.caption("GPS_DGPS"), "T55") << c.legend;
+        EXPECT_EQ(ladder.window.caption("GPS_Satelliten"), "Sats: 0 heard, 0 in view, 0 used") << c.legend;
+        EXPECT_TRUE(skyvane::satellitesInView(ladder.acq.rs).empty()) << c.legend;
+    }
 }
 
 TEST_F(SilenceLadder, PluggedBackBeforeTheReopeningDecodesAgain) {
