@@ -212,8 +212,11 @@ void GPSWindow::buildControls() {
         label->setVisible(design.visible);
         made[std::string(design.name)] = label;
     }
-    // Labels lie beneath the instrument boxes, as in the toolkit the window was designed for.
+    // Labels lie beneath the instrument boxes, as in the toolkit the window was designed for;
+    // but the speed figure, whose font makes it reach a few pixels into the dial below it,
+    // lies above, so that the dial does not cut off its lower part.
     for (const BoxDesign& design : Boxes) made.at(std::string(design.name))->raise();
+    made.at(std::string(ctl::Geschwindigkeit))->raise();
 
     for (std::string_view name : ControlOrder) addControl(made.at(std::string(name)), name);
 }

@@ -170,6 +170,25 @@ TEST_P(DefaultLayout, TheLongestTextsOverlapNothing) {
     EXPECT_NE(window.caption(ctl::GPS_Hoehe).find("1234"), std::string::npos) << window.caption(ctl::GPS_Hoehe);
 }
 
+// The speed figure reaches a few pixels into the dial below it; it lies above the dial, so
+// its lower part is not cut off, at every size.
+TEST_P(DefaultLayout, TheSpeedFigureLiesAboveTheDial) {
+    openShipped(GetParam().file);
+    if (GetParam().scale != 1)
+        growInnerBy(innerWidth * (GetParam().scale - 1), innerHeight * (GetParam().scale - 1));
+    acq.Menu_Click(0);
+    for (int s = 0; s < 2; ++s) second(EpochNorthEast);
+    const Label* speed = window.label(ctl::Geschwindigkeit);
+    const PictureBox* dial = window.pictureBox(ctl::Anzeige_Tacho);
+    ASSERT_TRUE(speed != nullptr && dial != nullptr);
+    ASSERT_NE(window.caption(ctl::Geschwindigkeit).find("200"), std::string::npos) << window.caption(ctl::Geschwindigkeit);
+    const QRect overlap = speed->geometry() & dial->geometry();
+    ASSERT_FALSE(overlap.isEmpty()) << "the designed places meet";
+    QWidget* parent = speed->parentWidget();
+    for (const QPoint at : {overlap.topLeft(), overlap.center(), overlap.bottomRight()})
+        EXPECT_EQ(parent->childAt(at), speed) << at.x() << "," << at.y();
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, DefaultLayout,
                          ::testing::Values(Case{"German.lng", 1}, Case{"German.lng", 1.5}, Case{"German.lng", 2},
                                            Case{"English.lng", 1}, Case{"English.lng", 1.5},
