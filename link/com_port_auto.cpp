@@ -166,7 +166,7 @@ void PortSearch::fullSearch() {
             if (RateVerdict == RateUntouched) return finish(kPortNotFound);
             logLine("2. Scan...");
         }
-        env_.window.setCaption(kLog, "");
+        env_.window.setCaption(kLog, std::string(env_.standingNotices));
     }
     row = kDefaultSettings;
     finish(kPortNotFound);

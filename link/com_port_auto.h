@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "seams/clock.h"
 #include "seams/window.h"
@@ -48,6 +49,9 @@ struct LinkEnv {
     SettingsTable& settings;
     PortScanFlagTable& PortScanFlags;
     std::uint8_t& VirtualPort;
+    // What an emptied data log keeps at its top, each line ended by CR LF: the notices of the
+    // start-up, which the user would never see if the set-up or the search wiped them.
+    std::string_view standingNotices{};
 };
 
 // Leaves the receiver's port open when one was found (SiRF binary included), closed otherwise.

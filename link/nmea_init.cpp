@@ -54,7 +54,7 @@ void NMEA_INIT(NmeaInitEnv& env) {
     ReceiverState& rs = link.rs;
 
     rs.AcquisitionRunning = true;
-    link.window.setCaption(kLog, "");
+    link.window.setCaption(kLog, std::string(link.standingNotices));
 
     rs.LinkPhase = LinkStage::SetUp;
     if (const auto port = readVirtualPort()) {

@@ -135,6 +135,8 @@ void Acquisition::Ablauf() {
     rs.AcquisitionRunning = true;
     rs.FixWaitStart = WholeSecondTimeOfDay(clock());
     steps().NMEA_INIT(*this);
+    // They told of the start-up; the search has written its lines under them by now.
+    startupNotices_.clear();
     if (rs.AcquisitionRunning) {
         Hinweis(texts.message(StartedWaitingForData), 3);
     } else {
@@ -184,6 +186,12 @@ void Acquisition::Hinweis(const std::string& text, std::uint8_t category) {
     const std::string old = window().caption(ctl::GPS_Daten);
     window().setCaption(ctl::GPS_Daten, shown + "\r\n" + old.substr(0, 750));
     Pause(2000);
+}
+
+void Acquisition::startupNotice(const std::string& text) {
+    if (text.empty()) return;
+    startupNotices_ = text + "\r\n" + startupNotices_;
+    window().setCaption(ctl::GPS_Daten, text + "\r\n" + window().caption(ctl::GPS_Daten));
 }
 
 bool Acquisition::Form_QueryUnload(int unloadMode) {
@@ -297,7 +305,7 @@ void CommandSteps::EndeSpeichern(Acquisition& acq) { acq.session.EndeSpeichern()
 
 void CommandSteps::NMEA_INIT(Acquisition& acq) {
     NmeaInitEnv env{LinkEnv{acq.rs, acq.comm1(), acq.window(), acq.clock(), acq.events(), acq.texts, acq.settings,
-                            acq.PortScanFlags, acq.VirtualPort},
+                            acq.PortScanFlags, acq.VirtualPort, acq.startupNotices()},
                     acq.tmc,
                     [&acq](const std::string& text, std::uint8_t category) { acq.Hinweis(text, category); },
                     [&acq, this] { resetProfileMinimum(acq); }};

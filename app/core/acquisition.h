@@ -57,6 +57,12 @@ public:
     PassReport AblaufTimer_Timer();
     void Hinweis(const std::string& text, std::uint8_t category) override;
     void Pause(std::int32_t ms);
+    // A notice of the start-up (a settings or language file that could not be used): on top of
+    // the data log at once, and kept there through the first link set-up, which empties the log
+    // and fills it with the port search. The newest stands first.
+    void startupNotice(const std::string& text);
+    // Those notices while the first link set-up has yet to end; empty afterwards.
+    const std::string& startupNotices() const { return startupNotices_; }
 
     // The FM receiver's records and the station scanner, on `tmc`.
     void TMC_Auswerten(const std::string& record) override;
@@ -160,6 +166,7 @@ private:
     LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
     ProgramShell* shell_ = nullptr;
     ShownLog shownLog_;
+    std::string startupNotices_;
 };
 
 }  // namespace skyvane

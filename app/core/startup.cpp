@@ -106,9 +106,8 @@ bool WindowSession::Form_Load(const StartupPlatform& platform) {
     takeLayoutSize();
     acq_.shell().OrdneControls();
     w.setFlag(MainWindowName, FlagProperty::Visible, true);
-    for (const std::string& note : {language.notice, SettingsDamageNotice()})
-        if (!note.empty())
-            acq_.window().setCaption(ctl::GPS_Daten, note + "\r\n" + acq_.window().caption(ctl::GPS_Daten));
+    acq_.startupNotice(language.notice);
+    acq_.startupNotice(SettingsDamageNotice());
 
     acq_.onlineCommands.infoOrFirstUpdateCheck();
     if (platform.executableName != UnhookedExecutableName) acq_.shell().HookMainWindow();

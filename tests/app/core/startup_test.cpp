@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,9 +61,14 @@ public:
     void MInfo_Click(int index) override { calls.push_back("MInfo_Click " + std::to_string(index)); }
 
     std::vector<std::string> calls;
+    // The real link set-up and port search, on the run's scripted port.
+    bool searchesThePorts = false;
 
 protected:
-    void NMEA_INIT(Acquisition&) override { calls.push_back("NMEA_INIT"); }
+    void NMEA_INIT(Acquisition& acq) override {
+        calls.push_back("NMEA_INIT");
+        if (searchesThePorts) CommandSteps::NMEA_INIT(acq);
+    }
     void OrdneControls() override { calls.push_back(window_.isVisible() ? "OrdneControls shown" : "OrdneControls"); }
     void showUpdateNotice() override { calls.push_back(window_.isVisible() ? "InternetUpdate" : "InternetUpdate hidden"); }
     void HookMainWindow() override { calls.push_back("HookMainWindow"); }
@@ -72,6 +78,20 @@ protected:
 private:
     GPSWindow& window_;
     NoServer server_;
+};
+
+// Serves the window's events as the program does, and lets a test look at the window each
+// time: the window is painted only then, so that is what the user gets to see.
+class WatchedEvents final : public EventPump {
+public:
+    void serveEvents() override {
+        qt_.serveEvents();
+        if (watch) watch();
+    }
+    std::function<void()> watch;
+
+private:
+    QtEventPump qt_;
 };
 
 // One run of the program: its own window and program object.
@@ -91,7 +111,7 @@ struct ProgramRun {
     GPSWindow window;
     RecordingMessageBoxes boxes;
     VirtualClock clock{50000, 0.5};
-    QtEventPump events;
+    WatchedEvents events;
     ScriptedSerialPort port;
     Program program{window, boxes, clock, events, port};
 };
@@ -479,6 +499,89 @@ TEST_F(Startup, ADamagedStoreIsNamedInTheDataLogOnce) {
     ASSERT_TRUE(load(next));
     EXPECT_EQ(next.window.caption("GPS_Daten").find("settings file was damaged"), std::string::npos);
     EXPECT_EQ(damagedCopies(home.storeFile()).size(), 1u);
+}
+
+// The notices of the start-up (a settings or language file that could not be used) stand in
+// the data log while the port search writes its lines under them: the link set-up empties the
+// log, and so does the search after both passes at a rate, and neither may take them along.
+struct StartupNoticeCase {
+    const char* legend;
+    std::vector<std::pair<std::string, std::string>> files;  // relative to the home folder, bytes
+    bool shippedLanguages;
+    const char* notice;  // its start
+};
+
+// A receiver's second of sentences.
+const std::string kReceiverTalk =
+    "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+    "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+
+// How many lines of the port search stand in the log below the notice; -1 without the notice.
+int searchLinesBelow(const std::string& log, const std::string& notice) {
+    const std::size_t at = log.find(notice);
+    if (at == std::string::npos) return -1;
+    int lines = 0;
+    std::istringstream below(log.substr(at + notice.size()));
+    for (std::string line; std::getline(below, line);)
+        if (line.find("...scan") != std::string::npos || line.starts_with("Trying settings")) ++lines;
+    return lines;
+}
+
+TEST_F(Startup, TheStartupNoticesStayAboveTheLinesOfThePortSearch) {
+    const std::string english = test::readFile(shipped / "English.lng").value();
+    const std::vector<StartupNoticeCase> cases = {
+        {"damaged settings file", {{"config/skyvane/registry.reg", "\x01\x02 not a store\n"}}, true,
+         "settings file was damaged; kept as registry.reg.damaged-"},
+        {"damaged language file", {{"data/skyvane/Language/Standard.lng", "\xFE\xFF"}}, true,
+         "Language file failed: Standard.lng could not be used; kept as Standard.lng.damaged-"},
+        {"no language file and none shipped", {{"data/skyvane/Language/English.lng", english}}, false,
+         "Language file failed: Standard.lng could not be used; English.lng used instead"},
+    };
+    for (const StartupNoticeCase& c : cases) {
+        test::TempHome caseHome;
+        for (const auto& [file, bytes] : c.files) caseHome.write(file, bytes);
+        caseHome.newRun();
+        ProgramRun run;
+        run.program.searchesThePorts = true;
+        // A silent port sends the search on to the next rate; the receiver talks only at the third.
+        run.port.addPort(1);
+        ScriptedSerialPort::Port& receiver = run.port.addPort(2);
+        receiver.talksAt = 9600;
+        receiver.talk = kReceiverTalk;
+        std::vector<std::string> painted;  // the log each time the window could be painted
+        run.events.watch = [&] {
+            if (!run.window.isVisible()) return;
+            const std::string log = run.window.caption("GPS_Daten");
+            if (painted.empty() || painted.back() != log) painted.push_back(log);
+        };
+        StartupPlatform p = platform();
+        p.programFolder = caseHome.dataFolder();
+        if (!c.shippedLanguages) p.shippedLanguages.clear();
+        ASSERT_TRUE(run.program.session.Form_Load(p)) << c.legend;
+        EXPECT_EQ(run.program.rs.PortNumber, 2) << c.legend;
+
+        // From the first painting on, until the search has written three lines under it.
+        bool threeLinesUnder = false;
+        for (const std::string& log : painted) {
+            const int below = searchLinesBelow(log, c.notice);
+            EXPECT_GE(below, 0) << c.legend << ": not in the log the user sees:\n" << log;
+            threeLinesUnder = below >= 3;
+            if (below < 0 || threeLinesUnder) break;
+        }
+        EXPECT_TRUE(threeLinesUnder) << c.legend;
+
+        // The search emptied the log after the first two rates; the start's own notice comes on top.
+        const std::string log = run.window.caption("GPS_Daten");
+        EXPECT_TRUE(log.starts_with("Started, waiting for GPS data...")) << c.legend << ":\n" << log;
+        EXPECT_GE(searchLinesBelow(log, c.notice), 3) << c.legend << ":\n" << log;
+        EXPECT_NE(log.find("Port2...scan..GPS?..OK!"), std::string::npos) << c.legend << ":\n" << log;
+
+        // It tells of this start-up: the next Start's search empties the log of it.
+        run.program.Menu_Click(0);
+        run.program.Menu_Click(0);
+        EXPECT_EQ(run.window.caption("GPS_Daten").find(c.notice), std::string::npos) << c.legend;
+        EXPECT_EQ(run.program.rs.PortNumber, 2) << c.legend;
+    }
 }
 
 struct MetricCase {
