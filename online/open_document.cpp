@@ -1,6 +1,10 @@
 #include "online/open_document.h"
 
 #include <filesystem>
+#include <utility>
+
+#include "base/cp1252.h"
+#include "i18n/text_helpers.h"
 
 namespace skyvane {
 namespace {
@@ -18,6 +22,33 @@ bool isAddress(std::string_view text) {
         if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.') return false;
     }
     return true;
+}
+
+enum MessageRow { CannotOpenTitle = 144, CannotOpenText = 145 };
+
+// "#1" and "#2" filled in one sweep, each at its first occurrence: an address may hold a "#2"
+// of its own, which must stay as it is.
+std::string fillTwo(std::string_view templ, std::string_view first, std::string_view second) {
+    std::string out;
+    bool firstDone = false, secondDone = false;
+    for (std::size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i] == '#' && i + 1 < templ.size()) {
+            if (templ[i + 1] == '1' && !firstDone) {
+                out += first;
+                firstDone = true;
+                ++i;
+                continue;
+            }
+            if (templ[i + 1] == '2' && !secondDone) {
+                out += second;
+                secondDone = true;
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(templ[i]);
+    }
+    return out;
 }
 
 bool namesExistingItem(const std::string& text) {
@@ -48,9 +79,31 @@ OpenRequest ReadOpenRequest(const std::string& text) {
     return {text, {}, FolderOfPath(text)};
 }
 
-void OpenDocument(Shell& shell, const std::string& text) {
+void OpenDocument(Shell& shell, const std::string& text, OpenFailed onFailure) {
     const OpenRequest request = ReadOpenRequest(text);
-    shell.open(request.file, request.parameters, request.workingFolder);
+    shell.open(request.file, request.parameters, request.workingFolder, std::move(onFailure));
+}
+
+void ShowOpenFailure(MessageBoxes& boxes, const LanguageTable& texts, const std::string& text,
+                     const std::string& reason) {
+    // A language file from before these rows still tells what failed and where to find it.
+    const bool german = texts.currentLanguage == "german";
+    const auto row = [&](int number, const char* english, const char* inGerman) {
+        const std::string& found = texts.message(number);
+        return found.empty() ? ExpandLineBreaks(german ? inGerman : english) : found;
+    };
+    const std::string title = row(CannotOpenTitle, "Cannot open", "\xD6" "ffnen nicht m\xF6" "glich");
+    const std::string templ =
+        row(CannotOpenText,
+            "This could not be opened:\xB5#1\xB5\xB5Reason: #2\xB5\xB5"
+            "You can open it yourself, for example in your web browser or file manager.",
+            "Dies konnte nicht ge\xF6" "ffnet werden:\xB5#1\xB5\xB5Grund: #2\xB5\xB5"
+            "Sie k\xF6" "nnen es selbst \xF6" "ffnen, z. B. im Webbrowser oder im Dateimanager.");
+    // Paths and the opener's words are UTF-8; the boxes show Windows-1252.
+    boxes.show(title,
+               fillTwo(templ, utf8ToCp1252(text, MalformedUtf8::ByteItself),
+                       utf8ToCp1252(reason, MalformedUtf8::ByteItself)),
+               MsgIcon::Warning);
 }
 
 }  // namespace skyvane

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/language_table.h"
 #include "seams/shell.h"
+#include "seams/window.h"
 
 namespace skyvane {
 
@@ -26,7 +28,15 @@ struct OpenRequest {
 // - anything else is opened whole, in its folder.
 OpenRequest ReadOpenRequest(const std::string& text);
 
-// Hands the text to the shell as ReadOpenRequest reads it. Failures are silent.
-void OpenDocument(Shell& shell, const std::string& text);
+// Hands the text to the shell as ReadOpenRequest reads it; onFailure hears why it could not
+// be opened, at once or later from the event loop (see Shell::open).
+void OpenDocument(Shell& shell, const std::string& text, OpenFailed onFailure);
+
+// The box for a text the desktop could not open: LanguageTable `Messages` 144 as the title and
+// 145 as the text, with #1 = the address or path as given (so that the user can open it by
+// hand) and #2 = the opener's reason; a language file without these rows gets the English or
+// German text of its own.
+void ShowOpenFailure(MessageBoxes& boxes, const LanguageTable& texts, const std::string& text,
+                     const std::string& reason);
 
 }  // namespace skyvane

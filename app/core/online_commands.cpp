@@ -18,7 +18,7 @@ namespace skyvane {
 void OnlineCommands::MInfo_Click(int index) {
     switch (index) {
         case 1:
-            if (acq_.online.shell) OpenDocument(*acq_.online.shell, Homepage(acq_.texts.currentLanguage));
+            openDocument(Homepage(acq_.texts.currentLanguage));
             break;
         case 6:
             acq_.shell().showInfoDialog(std::string(InfoText));
@@ -42,13 +42,20 @@ void OnlineCommands::WriteKmlFile() {
                            acq_.online.shortDate ? acq_.online.shortDate() : std::string(),
                            acq_.online.timeOfDay ? acq_.online.timeOfDay() : std::string()};
     const std::string path = KmlFilePath(acq_.online.programFolder);
-    if (skyvane::WriteKmlFile(path, values, acq_.texts, LogoHost()) && acq_.online.shell)
-        OpenDocument(*acq_.online.shell, path);
+    if (skyvane::WriteKmlFile(path, values, acq_.texts, LogoHost())) openDocument(path);
 }
 
 void OnlineCommands::showMap() {
     const std::string address = MapUrl(acq_.rs.LatDeg, acq_.rs.LonDeg);
-    if (!address.empty() && acq_.online.shell) OpenDocument(*acq_.online.shell, address);
+    if (!address.empty()) openDocument(address);
+}
+
+void OnlineCommands::openDocument(const std::string& text) {
+    if (acq_.online.shell == nullptr) return;
+    // The opener may give up only after this returns; the conductor outlives the shell.
+    OpenDocument(*acq_.online.shell, text, [this, text](const std::string& reason) {
+        ShowOpenFailure(acq_.boxes(), acq_.texts, text, reason);
+    });
 }
 
 void OnlineCommands::InternetUpdate(int updateMode) {

@@ -2,6 +2,8 @@
 // The Info and Extras menus: the homepage, the info dialog, the update check, the position as a
 // KML file and on the online map. A part of the conductor: it works on the conductor's state
 // and its online seams, and keeps whether an update check is running.
+#include <string>
+
 namespace skyvane {
 
 class Acquisition;
@@ -24,6 +26,9 @@ public:
     void showMap();
 
 private:
+    // OpenDocument with a box that names the reason and the text when it cannot be opened.
+    void openDocument(const std::string& text);
+
     Acquisition& acq_;
     bool updateRunning_ = false;
 };

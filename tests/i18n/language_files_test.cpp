@@ -64,7 +64,7 @@ const std::map<std::string, std::vector<int>> kRequiredRows = {
                      {42, 43}, range(45, 48), {50, 51}, range(53, 55), range(70, 72), {95, 96},
                      range(100, 107), range(110, 115), range(120, 126), range(130, 137)})},
     {"Messages", joined({{0}, range(6, 9), {27, 36, 37}, range(103, 110), {112, 113, 116, 117},
-                         range(134, 136), {138}, range(140, 143), range(169, 200)})},
+                         range(134, 136), {138}, range(140, 145), range(169, 200)})},
     {"Speak_Messages", {}},
     {"Buttons", {4}},
 };
@@ -101,6 +101,7 @@ const std::vector<PlaceholderCase> kPlaceholderCases = {
     {"server refused or silent: host", "Messages", 141, {"#1"}},
     {"server error: host, HTTP status", "Messages", 142, {"#1", "#2"}},
     {"unusable answer: host", "Messages", 143, {"#1"}},
+    {"document that could not be opened: address or path, reason", "Messages", 145, {"#1", "#2"}},
 };
 
 std::set<std::string> expectedPlaceholders(const std::string& section, int row) {
@@ -353,7 +354,7 @@ TEST(LanguageFiles, ProgrammeTypeNamesAreDistinct) {
 
 TEST(LanguageFiles, MessageBoxTitlesAreShortSingleLines) {
     for (const auto& f : kFiles) {
-        for (int row : {103, 105, 107, 109, 112, 116}) {
+        for (int row : {103, 105, 107, 109, 112, 116, 144}) {
             const std::string v = lookup(f, "Messages", row);
             EXPECT_LE(v.size(), 40u) << f.name << " Messages " << row;
             EXPECT_EQ(v.find('\xB5'), std::string::npos) << f.name << " Messages " << row;

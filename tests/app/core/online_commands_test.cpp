@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/core/acquisition.h"
 #include "link/scripted_serial_port.h"
@@ -151,6 +154,77 @@ TEST_F(OnlineCommandsTest, ExtrasMenu) {
             EXPECT_NE(written->find("<href>https://logo.example.net/bilder/globemark.gif</href>"), std::string::npos);
         }
     }
+}
+
+TEST_F(OnlineCommandsTest, WhatCannotBeOpenedIsShownWithTheReason) {
+    OnlineFolders::store("HomepageInternational", "https://intl.example.org/");
+    acq.texts.cells[144][MessagesColumn] = "Cannot open";
+    acq.texts.cells[145][MessagesColumn] = "#1 | #2";
+    acq.rs.LatDeg = 48.5;
+    acq.rs.LonDeg = 11.25;
+    const std::string kml = KmlFilePath(folders.program.string());
+    const struct {
+        const char* legend;
+        const char* menu;
+        int index;
+        std::string opened;
+    } cases[] = {
+        {"homepage", "Minfo", 1, "https://intl.example.org/"},
+        {"KML file", "MExtra", 4, kml},
+        {"map", "MExtra", 5, "https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& failure : {std::optional<std::string>("xdg-open found no program"), std::optional<std::string>()}) {
+            const std::string legend = std::string(c.legend) + (failure ? ", opener fails" : ", opener succeeds");
+            std::filesystem::remove(kml);
+            shell.calls.clear();
+            boxes.boxes.clear();
+            shell.failWith = failure;
+            if (std::string(c.menu) == "Minfo")
+                acq.MInfo_Click(c.index);
+            else
+                acq.onlineCommands.MExtra_Click(c.index);
+            ASSERT_EQ(shell.calls.size(), 1u) << legend;
+            if (failure) {
+                ASSERT_EQ(boxes.boxes.size(), 1u) << legend;
+                EXPECT_EQ(boxes.boxes[0].title, "Cannot open") << legend;
+                EXPECT_EQ(boxes.boxes[0].text, c.opened + " | " + *failure) << legend;
+                EXPECT_EQ(boxes.boxes[0].icon, MsgIcon::Warning) << legend;
+            } else {
+                EXPECT_TRUE(boxes.boxes.empty()) << legend;
+            }
+            if (c.index == 4) {
+                EXPECT_TRUE(test::readFile(kml).has_value()) << legend << ": the file is written all the same";
+            }
+        }
+    }
+}
+
+// An opener that gives up only once the command has returned, as xdg-open does.
+class LateFailingShell final : public Shell {
+public:
+    void open(const std::string&, const std::string&, const std::string&, OpenFailed onFailure) override {
+        pending.push_back(std::move(onFailure));
+    }
+    std::vector<OpenFailed> pending;
+};
+
+TEST_F(OnlineCommandsTest, AnOpenerThatGivesUpLaterStillNamesWhatItWasGiven) {
+    LateFailingShell late;
+    acq.online.shell = &late;
+    acq.texts.cells[144][MessagesColumn] = "Cannot open";
+    acq.texts.cells[145][MessagesColumn] = "#1 | #2";
+    acq.rs.LatDeg = -33.9;
+    acq.rs.LonDeg = -18.4;
+    acq.onlineCommands.showMap();
+    acq.rs.LatDeg = 0;  // the position is gone by the time the opener answers
+    ASSERT_EQ(late.pending.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
+    late.pending[0]("xdg-open: the program to open it with failed (exit status 4)");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "https://www.openstreetmap.org/?mlat=-33.9&mlon=-18.4#map=8/-33.9/-18.4 | "
+              "xdg-open: the program to open it with failed (exit status 4)");
 }
 
 TEST_F(OnlineCommandsTest, KilometerDoubleClickStartsTheOdometerAgain) {
