@@ -199,7 +199,8 @@ void HoehenprofilDarstellen(ProfileState& state, const ProfileEnv& env, float al
     const double W = wholeTwips(box.width());
     const double H = wholeTwips(box.height());
 
-    float meanShown = 0;
+    // A drawing that takes no sample shows the mean as the last sample left it.
+    float meanShown = std::isfinite(state.MeanAltitude) ? std::trunc(state.MeanAltitude) : 0;
     if (recordsSample(env)) {
         meanShown = recordAltitudeMean(state, altitude, W);
         recordSweepSample(state.AltitudeHistory, state.AltitudeCursor, state.AltitudeLength, altitude, speed, W,

@@ -385,7 +385,7 @@ TEST(ProfileDrawing, RedrawWhileStoppedAddsNoSample) {
     EXPECT_EQ(p.state.SpeedCursor, before.SpeedCursor);
     EXPECT_EQ(p.state.MeanAltitude, before.MeanAltitude);
     EXPECT_EQ(p.state.MinAltitude, 300);
-    EXPECT_EQ(p.values(), "max 310 min 300 mean 0") << "no mean from a call that did not record";
+    EXPECT_EQ(p.values(), "max 310 min 300 mean 303") << "the mean as the last sample left it";
     EXPECT_EQ(p.box.opsOf(Kind::Polygon).size(), 2u) << "but it draws";
 
     // After the link was opened again the minimum comes back from the stored histories.
