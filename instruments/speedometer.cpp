@@ -134,6 +134,12 @@ void addSpeedSample(ReceiverState& rs, int speed) {
 }
 
 void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialConstants& constants) {
+    // 4. Statistics (nothing drawn depends on them before the marks, so they may come first).
+    addSpeedSample(rs, v);
+    paintSpeedometer(box, rs, v, constants);
+}
+
+void paintSpeedometer(DrawingSurface& box, const ReceiverState& rs, int v, const DialConstants& constants) {
     // 1. Pen and fill.
     box.setFillStyle(FillStyle::Solid);
     box.setFillColor(Black);
@@ -145,9 +151,6 @@ void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialCo
     const Colour fore = box.foreColor();
     const double start = constants.DialStart;
     const double end = constants.DialStart + constants.DialSweep;
-
-    // 4. Statistics (nothing drawn: the dial below does not depend on them).
-    addSpeedSample(rs, v);
 
     // Steps 3, 5, 6 and 7 draw the same dial for the same box and constants: a surface may keep it.
     const std::uint64_t dial = LayerKey()

@@ -23,6 +23,7 @@ struct DialConstants {
     std::int16_t DialInset = 100;  // twips between the box edge and the outer end of ticks
     double NeedleFactor = 720;   // the needle is shortened by font twips * NeedleFactor / 190
     double HubExtra = 50;        // twips added to half the font twips for the hub radius
+    bool operator==(const DialConstants&) const = default;
 };
 
 // `SettingsTable` rows 10 (`DialSweep`), 11 (`NeedleFactor`) and 12 (`HubExtra`); an empty
@@ -58,5 +59,7 @@ void addSpeedSample(ReceiverState& rs, int speed);
 
 // Draws the dial with the needle at speed v (km/h) and feeds v into the speed statistics.
 void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialConstants& constants = {});
+// The same drawing from the statistics as they stand, feeding nothing: a redraw is no sample.
+void paintSpeedometer(DrawingSurface& box, const ReceiverState& rs, int v, const DialConstants& constants = {});
 
 }  // namespace skyvane
