@@ -291,8 +291,13 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     rs.resetPassValues();
 
     Step from = Step::Intake;
-    if (!rs.AcquisitionRunning && rs.RedrawRequest != 0) {
-        // Redraw from the stored state while stopped.
+    const bool redraw = !rs.AcquisitionRunning && rs.RedrawRequest != 0;
+    if (redraw) {
+        // Redraw from the stored state while stopped. The instruments show what the labels
+        // show: the needle the speed they were written with, the bar the colour of the rating
+        // the reception label names (for the HDOP it was written with, before the stand-in).
+        rs.NeedleSpeed = rs.Speed;
+        rs.ReceptionColour = receptionRatingColour(rs.Hdop);
         rs.GgaSeen = 1;
         rs.SpeedSeen = 1;
         rs.GsvSeen = 1;
@@ -301,7 +306,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
             stepsOf(env).refreshOdometerLabel(env);
             from = Step::PositionCopy;
         } else if (rs.RedrawRequest == 2) {
-            env.hooks.drawSpeedometer(rs.NeedleSpeed);
+            env.hooks.redrawSpeedometer(rs.NeedleSpeed);
             from = Step::Instruments;
         } else {
             from = Step::Consume;
@@ -332,7 +337,8 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         if (rs.SpeedSeen == 1) {
             stepsOf(env).speedLabels(env);
             rs.LabelsShown = 1;
-            env.hooks.drawSpeedometer(rs.NeedleSpeed);
+            if (redraw) env.hooks.redrawSpeedometer(rs.NeedleSpeed);
+            else env.hooks.drawSpeedometer(rs.NeedleSpeed);
         }
     }
     if (from <= Step::Instruments) {

@@ -45,6 +45,9 @@ public:
 
     // Instruments.
     virtual void drawSpeedometer(int needleSpeed) { (void)needleSpeed; }
+    // The speedometer in a redraw from the stored state: the same dial, but the needle speed is
+    // no new sample for the statistics.
+    virtual void redrawSpeedometer(int needleSpeed) { drawSpeedometer(needleSpeed); }
     virtual void drawInstruments() {}
 };
 

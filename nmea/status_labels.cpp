@@ -76,6 +76,7 @@ std::string dgpsCaption(ReceiverState& rs, const LanguageTable& texts) {
 }  // namespace
 
 std::string receptionRatingText(const LanguageTable& texts, double hdop) { return texts.text(rateReception(hdop).row); }
+Colour receptionRatingColour(double hdop) { return rateReception(hdop).colour; }
 
 void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTable&) {
     window.setCaption(ctl::Uhrzeit, rs.ClockText);

@@ -22,12 +22,14 @@ void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTa
 // `Kilometer` shows `Odometer` ("0.000") and the unit.
 void WriteOdometerLabel(ReceiverState& rs, WindowControls& window, const LanguageTable& texts);
 
+// The rating of the reception that `GPS_Empfang` shows after the HDOP (`Text` 45 to 48), and
+// the colour that goes with it.
+std::string receptionRatingText(const LanguageTable& texts, double hdop);
+Colour receptionRatingColour(double hdop);
+
 // `GPS_Satelliten`, `Buffer`, `GPS_Empfang` (choosing `ReceptionColour`), `GPS_Hoehe` and
 // `GPS_DGPS`, in this order. Also keeps the time of the latest DGPS fix, which the DGPS label
 // shows as "lost since" while the fix goes on without corrections.
-// The rating of the reception that `GPS_Empfang` shows after the HDOP (`Text` 45 to 48).
-std::string receptionRatingText(const LanguageTable& texts, double hdop);
-
 void WriteLabelBlock(ReceiverState& rs, WindowControls& window, const LanguageTable& texts);
 
 // `Geschwindigkeit` and `Geschwindigkeit2`, only in passes that decoded a speed.

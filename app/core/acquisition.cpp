@@ -12,6 +12,7 @@
 #include "instruments/speedometer.h"
 #include "link/nmea_init.h"
 #include "nmea/fix_timing.h"
+#include "nmea/status_labels.h"
 #include "base/values.h"
 #include "tmc/rds_decoder.h"
 #include "tmc/station_scanner.h"
@@ -56,6 +57,11 @@ PassReport Acquisition::runPass() {
         window().setAccessibleText(ctl::GPS_Daten, accessibleName(texts, Described::DataLog), report.backlog.back());
     else if (!report.sentence.empty() && !report.damaged)
         window().setAccessibleText(ctl::GPS_Daten, accessibleName(texts, Described::DataLog), report.sentence);
+    // A layout change while the pass served events: its boxes are drawn now that it is done.
+    if (redrawAfterPass_) {
+        redrawAfterPass_ = false;
+        redrawInstruments();
+    }
     return report;
 }
 
@@ -209,10 +215,29 @@ void Acquisition::positionText() {
 }
 
 void Acquisition::drawInstruments() {
-    drawCompass();
-    drawSkyView();
-    drawProfile();
-    drawSignalBar();
+    drawCompass(Occasion::Pass);
+    drawSkyView(Occasion::Pass);
+    drawProfile(Occasion::Pass);
+    drawSignalBar(Occasion::Pass);
+}
+
+void Acquisition::redrawInstruments() {
+    if (passRunning_) {
+        redrawAfterPass_ = true;
+        return;
+    }
+    if (!rs.AcquisitionRunning && rs.RedrawRequest != 0) {
+        Ablauf();
+        return;
+    }
+    // The next tick may be far off (none comes while paused) and draws only what its sentence
+    // makes due, so the boxes are drawn here from what the labels show, and the request is done.
+    showSpeedometer(rs.Speed, Occasion::StoredState);
+    drawCompass(Occasion::StoredState);
+    drawSkyView(Occasion::StoredState);
+    drawProfile(Occasion::StoredState);
+    drawSignalBar(Occasion::StoredState);
+    rs.RedrawRequest = 0;
 }
 
 DrawingSurface* Acquisition::surface(std::string_view boxName) {
@@ -221,14 +246,11 @@ DrawingSurface* Acquisition::surface(std::string_view boxName) {
 
 void Acquisition::drawSpeedometer(int needleSpeed) {
     // The statistics belong to the pass, not to the dial: they count also with no box to draw on.
-    if (DrawingSurface* box = surface(ctl::Anzeige_Tacho)) {
-        TachoDarstellen(*box, rs, needleSpeed, dialConstantsFrom(settings));
-        window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
-                                   describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
-    } else {
-        addSpeedSample(rs, needleSpeed);
-    }
+    addSpeedSample(rs, needleSpeed);
+    showSpeedometer(needleSpeed, Occasion::Pass);
 }
+
+void Acquisition::redrawSpeedometer(int needleSpeed) { showSpeedometer(needleSpeed, Occasion::Pass); }
 
 namespace {
 
@@ -244,52 +266,81 @@ void drawUnlessShown(LastDrawing<Inputs>& last, DrawingSurface& box, std::type_i
 
 }  // namespace
 
-void Acquisition::drawCompass() {
-    if (!compassDue(rs)) return;
+bool Acquisition::drawsAnyway(Occasion occasion) const {
+    return occasion == Occasion::Pass && rs.RedrawRequest != 0;
+}
+
+void Acquisition::showSpeedometer(int needleSpeed, Occasion occasion) {
+    if (DrawingSurface* box = surface(ctl::Anzeige_Tacho)) {
+        // A pass draws the dial every time it asks.
+        const DialConstants dial = dialConstantsFrom(settings);
+        drawUnlessShown(speedometerDrawn_, *box, std::tuple{lookOf(*box), needleSpeed, rs.SpeedMean, rs.SpeedMax, dial},
+                        occasion == Occasion::Pass, [&] { paintSpeedometer(*box, rs, needleSpeed, dial); });
+        window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
+                                   describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
+    }
+}
+
+void Acquisition::drawCompass(Occasion occasion) {
+    if (occasion == Occasion::Pass && !compassDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Kompass)) {
         // The description follows every drawing the pass asks for, also one the box already shows.
         window().setAccessibleText(ctl::Anzeige_Kompass, accessibleName(texts, Described::Compass),
                                    describeCourse(texts, rs.Course));
         CompassLetterTexts letters = compassLetterTexts(texts);
-        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, rs.RedrawRequest != 0,
+        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, drawsAnyway(occasion),
                         [&] { paintCompass(*box, rs.Course, events(), letters); });
     }
 }
 
-void Acquisition::drawSignalBar() {
-    if (!signalBarDue(rs)) return;
+void Acquisition::drawSignalBar(Occasion occasion) {
+    double hdop = rs.Hdop;
+    Colour colour = rs.ReceptionColour;
+    if (occasion == Occasion::StoredState) {
+        // As the redraw pass shows it: in the colour of the rating the reception label names,
+        // and before any HDOP the shortest bar.
+        colour = receptionRatingColour(rs.Hdop);
+        if (hdop == 0) hdop = 50;
+    }
+    if (!(hdop > 0) || (occasion == Occasion::Pass && !signalBarDue(rs))) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Empfang)) {
         window().setAccessibleText(ctl::Anzeige_Empfang, accessibleName(texts, Described::SignalBar),
-                                   describeReception(texts, rs.Hdop));
-        drawUnlessShown(signalBarDrawn_, *box, std::tuple{lookOf(*box), rs.Hdop, rs.SatsInUse, rs.ReceptionColour},
-                        rs.RedrawRequest != 0, [&] { paintSignalBar(*box, rs.Hdop, rs.SatsInUse, rs.ReceptionColour); });
+                                   describeReception(texts, hdop));
+        drawUnlessShown(signalBarDrawn_, *box, std::tuple{lookOf(*box), hdop, rs.SatsInUse, colour},
+                        drawsAnyway(occasion), [&] { paintSignalBar(*box, hdop, rs.SatsInUse, colour); });
     }
 }
 
-void Acquisition::drawSkyView() {
-    if (!skyViewDue(rs)) return;
+void Acquisition::drawSkyView(Occasion occasion) {
+    if (occasion == Occasion::Pass && !skyViewDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) {
         const std::vector<SkySatellite> sky = satellitesInView(rs);
         window().setAccessibleText(ctl::Anzeige_Sats, accessibleName(texts, Described::SkyView),
                                    describeSky(texts, sky, rs.SatsInView, rs.SatsInUse));
         // What the view shows of each satellite in view (the tables' stamps are not drawn).
-        drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), sky}, rs.RedrawRequest != 0,
+        drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), sky}, drawsAnyway(occasion),
                         [&] { skyvane::drawSkyView(*box, sky); });
     }
 }
 
-void Acquisition::drawProfile() {
-    if (!profileDue(rs)) return;
+void Acquisition::drawProfile(Occasion occasion) {
+    const bool pass = occasion == Occasion::Pass;
+    if (pass && !profileDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Hoehe)) {
-        const ProfileEnv env{*box, window(), texts, rs.AcquisitionRunning, rs.RedrawRequest != 0};
-        HoehenprofilDarstellen(profile, env, static_cast<float>(rs.AltitudeSmoothed), rs.Speed);
-        GeschwindigkeitsprofilDarstellen(profile, env, rs.Speed);
+        // A pass draws (and samples) every time it asks; from the stored state nothing is
+        // sampled, and a box that still shows the profile's last drawing keeps it.
+        drawUnlessShown(profileDrawn_, *box, lookOf(*box), pass, [&] {
+            const ProfileEnv env{*box, window(), texts, pass && rs.AcquisitionRunning, !pass || rs.RedrawRequest != 0};
+            HoehenprofilDarstellen(profile, env, static_cast<float>(rs.AltitudeSmoothed), rs.Speed);
+            GeschwindigkeitsprofilDarstellen(profile, env, rs.Speed);
+        });
         const bool extremes = profile.MinAltitude < ProfileState::NoMinimum;
         window().setAccessibleText(ctl::Anzeige_Hoehe, accessibleName(texts, Described::Profile),
                                    describeAltitude(texts, rs.AltitudeSmoothed,
                                                     extremes ? std::optional<int>(profile.MinAltitude) : std::nullopt,
                                                     extremes ? std::optional<int>(profile.MaxAltitude) : std::nullopt));
     }
+    if (!pass) return;
     rs.LastDrawnSpeed = rs.Speed;
     if (rs.GgaSeen == 1) rs.ProfileSampleTime = rs.GgaTime;
 }

@@ -20,6 +20,7 @@
 #include "instruments/altitude_profile.h"
 #include "instruments/compass.h"
 #include "instruments/drawing_surface.h"
+#include "instruments/speedometer.h"
 #include "link/com_port_auto.h"
 #include "seams/serial_port.h"
 #include "nmea/pass.h"
@@ -83,6 +84,13 @@ public:
     void drawInstruments() override;
     // The speedometer, with the needle speed of the pass.
     void drawSpeedometer(int needleSpeed) override;
+    // The same in a redraw: the statistics take no sample.
+    void redrawSpeedometer(int needleSpeed) override;
+    // After a layout change (boxes cleared, resized, restyled): every instrument whose box does
+    // not show its drawing of the stored state is drawn at once, whatever the acquisition does.
+    // While stopped a pending redraw request goes to the redraw pass (`Ablauf`), which also
+    // refreshes the labels and releases the port. A pass that is running finishes first.
+    void redrawInstruments();
 
     // Where the instruments draw, by box name. Without a provider (nullptr) nothing is drawn.
     void setSurfaces(SurfaceProvider* provider) { surfaces_ = provider; }
@@ -151,19 +159,30 @@ private:
     void stop();
     void end();
     CommandSteps& steps();
-    void drawCompass();
-    void drawSkyView();
-    void drawProfile();
-    void drawSignalBar();
+    // Who asks an instrument to draw: a pass, under the instrument's own condition (and with a
+    // redraw request even into a box that shows the drawing already); or a layout change, from
+    // the stored state whatever that condition, unless the box still shows that very drawing.
+    enum class Occasion { Pass, StoredState };
+    bool drawsAnyway(Occasion occasion) const;
+    void showSpeedometer(int needleSpeed, Occasion occasion);
+    void drawCompass(Occasion occasion);
+    void drawSkyView(Occasion occasion);
+    void drawProfile(Occasion occasion);
+    void drawSignalBar(Occasion occasion);
     bool endRunning_ = false;
     bool passRunning_ = false;
+    bool redrawAfterPass_ = false;
     Seams seams_;
     SurfaceProvider* surfaces_ = nullptr;
     PassSteps* passSteps_ = nullptr;
     CommandSteps* commandSteps_ = nullptr;
+    LastDrawing<std::tuple<SurfaceLook, int, double, double, DialConstants>> speedometerDrawn_;
     LastDrawing<std::tuple<SurfaceLook, double, CompassLetterTexts>> compassDrawn_;
     LastDrawing<std::tuple<SurfaceLook, std::vector<SkySatellite>>> skyViewDrawn_;
     LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
+    // A pass draws the profile whenever it takes a sample, so a box that still holds the last
+    // drawing in the same look shows the profile as stored.
+    LastDrawing<SurfaceLook> profileDrawn_;
     ProgramShell* shell_ = nullptr;
     ShownLog shownLog_;
     std::string startupNotices_;

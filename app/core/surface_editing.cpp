@@ -18,7 +18,8 @@ constexpr int PointerMove = 15;
 
 enum MessageRow { ResetLayoutTitle = 116, ResetLayoutQuestion = 117 };
 
-// The signal bar moves from anywhere and is not redrawn while it is resized.
+// The signal bar moves from anywhere and is not cleared while it is resized: its drawing
+// covers the whole box anyway.
 constexpr std::string_view SignalBox = ctl::Anzeige_Empfang;
 
 // A text block's corner stops following the mouse here: a block dragged down to nothing could
@@ -164,10 +165,13 @@ void SurfaceEditing::resizeBox(std::string_view box, int shift, float x, float y
         c.setNumber(box, NumberProperty::Height, freeHeight);
     else
         c.setNumber(box, NumberProperty::Height, width);
-    if (box == SignalBox || !acq_.session.layoutRedraw()) return;
-    // The instrument itself comes back with the next pass.
-    acq_.session.layoutRedraw()->clearBox(box);
-    acq_.session.layoutRedraw()->drawBoxBackground(box);
+    if (box != SignalBox && acq_.session.layoutRedraw()) {
+        acq_.session.layoutRedraw()->clearBox(box);
+        acq_.session.layoutRedraw()->drawBoxBackground(box);
+    }
+    // The instrument comes back at its new size at once: a later pass may not come soon (none
+    // while paused) nor find it due (the compass at a standstill).
+    acq_.redrawInstruments();
 }
 
 void SurfaceEditing::Anzeige_MouseUp(std::string_view, int, int, float, float) {
@@ -297,7 +301,8 @@ void SurfaceEditing::PopFormat() {
 }
 
 void SurfaceEditing::redrawAfterRestyle() {
-    if (acq_.rs.RedrawRequest == 1 && !acq_.rs.AcquisitionRunning) acq_.Ablauf();
+    // At once also while running or paused: a pass draws only what its sentence makes due.
+    if (acq_.rs.RedrawRequest != 0) acq_.redrawInstruments();
 }
 
 void SurfaceEditing::MTMaus_Click(int index) {
@@ -347,8 +352,12 @@ void SurfaceEditing::MTMaus_Click(int index) {
         case 4: {
             acq_.events().serveEvents();
             const std::uint32_t preset = c.colour(control, ColourProperty::BackColor).value_or(0);
-            if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
+            if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt) {
                 c.setColour(control, ColourProperty::BackColor, *chosen);
+                // A box's new background wipes its drawing; no redraw is requested, but the
+                // instrument comes back on the new background at once.
+                if (box) acq_.redrawInstruments();
+            }
             CurrentControl.clear();
             break;
         }

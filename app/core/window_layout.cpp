@@ -1,5 +1,5 @@
 // The layout as the window's size changes: the Start / Stop command is held off while controls
-// move, and the instruments are redrawn into the cleared boxes afterwards.
+// move, and the instruments are redrawn into the cleared boxes at once afterwards.
 #include "app/core/window_session.h"
 
 #include "app/core/acquisition.h"
@@ -33,7 +33,9 @@ void WindowSession::layoutAndRedraw() {
     acq_.window().setMenuEnabled(ctl::Menu, 0, false);
     layout_->arrange(LastScaleWidth, LastScaleHeight);
     acq_.rs.RedrawRequest = 2;
-    if (!acq_.rs.AcquisitionRunning) acq_.Ablauf();
+    // The boxes are cleared: they show their instruments again at once, also while running or
+    // paused, when no tick may come soon to draw them.
+    acq_.redrawInstruments();
     acq_.window().setMenuEnabled(ctl::Menu, 0, true);
 }
 

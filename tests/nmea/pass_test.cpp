@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/values.h"
+#include "nmea/status_labels.h"
 #include "support/sentences.h"
 #include "support/pass_fixture.h"
 
@@ -363,16 +364,31 @@ TEST(PassEntry, RedrawWhileStopped) {
     EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"refreshOdometerLabel", "positionText", "labelBlock",
                                                         "speedLabels", "drawSpeedometer 42", "drawInstruments"}));
 
-    PassFixture g;
-    g.rs.AcquisitionRunning = false;
-    g.rs.Speed = 42;
-    g.rs.Hdop = 1.2;
-    g.rs.RedrawRequest = 2;
-    g.pass();
-    EXPECT_EQ(g.rs.Hdop, 1.2);
-    EXPECT_EQ(g.rs.Speed, 0) << "instruments only: the label block does not run";
-    EXPECT_EQ(g.hooks.calls, (std::vector<std::string>{"drawSpeedometer 0", "drawInstruments"}));
-    EXPECT_FALSE(g.port.portOpen()) << "a pass while stopped releases the port";
+    // Instruments only: the label block does not run, and the instruments show what the labels
+    // still show.
+    const struct {
+        const char* legend;
+        double hdop;
+        std::uint32_t colour;
+    } shown[] = {
+        {"good reception", 1.2, ReceptionGreen},
+        {"fair reception", 3, ReceptionYellow},
+        {"no HDOP yet: the shortest bar, red as the label's rating", 0, ReceptionRed},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.legend);
+        PassFixture g;
+        g.rs.AcquisitionRunning = false;
+        g.rs.Speed = 42;
+        g.rs.Hdop = c.hdop;
+        g.rs.RedrawRequest = 2;
+        g.pass();
+        EXPECT_EQ(g.rs.Hdop, c.hdop == 0 ? 50 : c.hdop);
+        EXPECT_EQ(g.rs.ReceptionColour, c.colour) << "the bar in the colour of the label's rating";
+        EXPECT_EQ(g.rs.Speed, 42) << "the speed the labels show stays";
+        EXPECT_EQ(g.hooks.calls, (std::vector<std::string>{"drawSpeedometer 42", "drawInstruments"}));
+        EXPECT_FALSE(g.port.portOpen()) << "a pass while stopped releases the port";
+    }
 }
 
 TEST(PassEnd, FinalPassAfterStopClosesThePort) {

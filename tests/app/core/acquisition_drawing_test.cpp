@@ -1,13 +1,15 @@
-// The acquisition draws the speedometer, the compass and the signal bar on the boxes its
-// surface provider hands out, under the conditions of the decoding pass.
+// The acquisition draws the instruments on the boxes its surface provider hands out: under the
+// conditions of the decoding pass, and all of them from the stored state after a layout change.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
+#include "nmea/status_labels.h"
 #include "link/scripted_serial_port.h"
 
 using namespace skyvane;
@@ -21,6 +23,8 @@ struct Boxes : SurfaceProvider {
         boxes["Anzeige_Tacho"] = std::make_unique<RecordingSurface>(2895, 2895, 11.25);
         boxes["Anzeige_Kompass"] = std::make_unique<RecordingSurface>(2355, 2355, 9);
         boxes["Anzeige_Empfang"] = std::make_unique<RecordingSurface>(555, 1785, 20.25);
+        boxes["Anzeige_Sats"] = std::make_unique<RecordingSurface>(2895, 2895, 8.25);
+        boxes["Anzeige_Hoehe"] = std::make_unique<RecordingSurface>(3600, 1650, 8.25);
     }
     DrawingSurface* surface(const std::string& name) override {
         auto found = boxes.find(name);
@@ -31,7 +35,11 @@ struct Boxes : SurfaceProvider {
 
 struct CountingEvents : EventPump {
     int served = 0;
-    void serveEvents() override { ++served; }
+    std::function<void()> whileServing;
+    void serveEvents() override {
+        ++served;
+        if (whileServing) whileServing();
+    }
 };
 
 class AcquisitionDrawing : public ::testing::Test {
@@ -49,20 +57,98 @@ protected:
     Boxes boxes;
 };
 
+// The needle's tip on the design dial (2895 twips, 11.25 pt) at a speed.
+double needleTipY(int speed) { return 1447 + (1447 - 168.75 * 720 / 190) * std::sin((135 + speed) / 50.0); }
+
 TEST_F(AcquisitionDrawing, RedrawWhileStoppedDrawsAllThree) {
     acq.rs.RedrawRequest = 2;
     acq.rs.Course = 90;
     acq.rs.SatsInUse = "07";
+    acq.rs.Speed = 79;  // what the speed labels show
+    acq.rs.SpeedSamples = 20;
+    acq.rs.SpeedMean = 60;
     acq.runPass();
     const auto lines = boxes["Anzeige_Tacho"].lines();
     ASSERT_FALSE(lines.empty()) << "the speedometer was drawn";
-    const auto needle = lines.back();
-    EXPECT_NEAR(needle.y2, 1447 + (1447 - 168.75 * 720 / 190) * std::sin(2.7), 1e-9) << "needle at 0";
-    EXPECT_EQ(acq.rs.SpeedSamples, 1) << "the redraw feeds a sample of 0";
+    EXPECT_NEAR(lines.back().y2, needleTipY(79), 1e-9) << "the needle at the speed the labels show";
+    EXPECT_EQ(acq.rs.SpeedSamples, 20) << "a redraw is no sample";
+    EXPECT_EQ(acq.rs.SpeedMean, 60);
     EXPECT_FALSE(boxes["Anzeige_Kompass"].ops.empty());
     const auto bars = boxes["Anzeige_Empfang"].opsOf(Kind::FilledRectangle);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].y2, 1606) << "the redraw's stand-in HDOP 50 draws the shortest bar";
+    EXPECT_EQ(bars[0].colour, ReceptionRed) << "red as the rating of no HDOP";
+}
+
+// Running or paused, a layout change draws every instrument at once from what is stored, and
+// changes nothing of it: no pass runs, no sample is taken, no stand-in HDOP is stored.
+TEST_F(AcquisitionDrawing, ALayoutChangeWhileRunningDrawsEveryInstrumentFromTheStoredState) {
+    const struct {
+        const char* legend;
+        bool paused;
+        double hdop;
+        Colour colour;
+        double barTop;
+    } cases[] = {
+        {"running, fair reception", false, 3, ReceptionYellow, 357},
+        {"paused, no HDOP yet: the shortest bar", true, 0, ReceptionRed, 1606},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        Boxes fresh;
+        acq.setSurfaces(&fresh);
+        acq.rs.AcquisitionRunning = true;
+        acq.rs.Paused = c.paused;
+        acq.rs.RedrawRequest = 2;
+        acq.rs.Speed = 79;
+        acq.rs.SpeedSeen = 0;
+        acq.rs.GsvSeen = 0;
+        acq.rs.Hdop = c.hdop;
+        acq.rs.ReceptionColour = 0;  // a value of the last pass, which did not rate
+        acq.rs.SatsInUse = "07";
+        acq.rs.SpeedSamples = 20;
+        acq.rs.SpeedMean = 60;
+        acq.rs.RxBuffer = "$GPGGA,1";
+        const ProfileState profileBefore = acq.profile;
+
+        acq.redrawInstruments();
+        for (auto& [name, box] : fresh.boxes) EXPECT_FALSE(box->ops.empty()) << name;
+        EXPECT_NEAR(fresh["Anzeige_Tacho"].lines().back().y2, needleTipY(79), 1e-9);
+        const auto bars = fresh["Anzeige_Empfang"].opsOf(Kind::FilledRectangle);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0].y2, c.barTop);
+        EXPECT_EQ(bars[0].colour, c.colour) << "in the colour of the label's rating";
+        EXPECT_EQ(acq.rs.RedrawRequest, 0) << "done";
+        EXPECT_EQ(acq.rs.SpeedSamples, 20);
+        EXPECT_EQ(acq.rs.SpeedMean, 60);
+        EXPECT_EQ(acq.rs.Hdop, c.hdop);
+        EXPECT_EQ(acq.rs.SpeedSeen, 0);
+        EXPECT_EQ(acq.rs.GsvSeen, 0);
+        EXPECT_EQ(acq.rs.RxBuffer, "$GPGGA,1") << "no pass ran";
+        EXPECT_EQ(acq.profile.AltitudeCursor, profileBefore.AltitudeCursor) << "no profile sample";
+        EXPECT_EQ(acq.profile.SpeedLength, profileBefore.SpeedLength);
+        EXPECT_EQ(acq.profile.MeanAltitudeCount, profileBefore.MeanAltitudeCount);
+    }
+}
+
+// A layout change that comes while a pass serves events is drawn once the pass is done, also
+// when the pass itself draws nothing (no sentence waited).
+TEST_F(AcquisitionDrawing, ALayoutChangeDuringAPassIsDrawnWhenThePassIsDone) {
+    acq.rs.AcquisitionRunning = true;
+    acq.rs.PrevSentenceAt = clock.tickCount();
+    acq.rs.Speed = 79;
+    bool drawnInside = false;
+    events.whileServing = [&] {
+        events.whileServing = nullptr;
+        acq.rs.RedrawRequest = 2;
+        acq.redrawInstruments();
+        drawnInside = !boxes["Anzeige_Tacho"].ops.empty();
+    };
+    acq.runPass();
+    EXPECT_FALSE(drawnInside) << "not in the middle of the pass";
+    for (auto& [name, box] : boxes.boxes) EXPECT_FALSE(box->ops.empty()) << name;
+    EXPECT_NEAR(boxes["Anzeige_Tacho"].lines().back().y2, needleTipY(79), 1e-9);
+    EXPECT_EQ(acq.rs.RedrawRequest, 0);
 }
 
 TEST_F(AcquisitionDrawing, EachInstrumentUnderItsOwnCondition) {

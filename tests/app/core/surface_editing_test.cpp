@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/acquisition.h"
+#include "instruments/recording_surface.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"
 
@@ -413,34 +414,46 @@ TEST_F(SurfaceEditingTest, ACancelledDialogKeepsFontAndColours) {
     EXPECT_FLOAT_EQ(stored("GPS_Hoehe", 5), 750) << "recomputed from the unchanged size";
 }
 
-TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnceOnlyWhileStopped) {
+TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnce) {
     struct Case {
         const char* legend;
         int command;
         bool chosen;
         bool running;
-        int redrawRequestAfter;
+        bool drawn;
     };
-    // Stopped, the redraw pass runs at once and takes the request.
+    // Stopped the redraw pass draws, running (or paused) the conductor itself; the request is
+    // done either way.
     const Case cases[] = {
-        {"font, stopped", 2, true, false, 0},
-        {"font, running: left for the next tick", 2, true, true, 1},
-        {"cancelled font asks no redraw", 2, false, true, 0},
-        {"font colour even when cancelled", 3, false, true, 1},
-        {"font colour, stopped", 3, true, false, 0},
-        {"background colour asks no redraw", 4, true, true, 0},
+        {"font, stopped", 2, true, false, true},
+        {"font, running", 2, true, true, true},
+        {"cancelled font asks no redraw", 2, false, true, false},
+        {"font colour even when cancelled", 3, false, true, true},
+        {"font colour, stopped", 3, true, false, true},
+        {"background colour: the new background wipes the box", 4, true, true, true},
+        {"cancelled background colour", 4, false, true, false},
     };
+    RecordingSurface bar(600, 1500, 20.25);
+    struct OneBox : SurfaceProvider {
+        DrawingSurface* box = nullptr;
+        DrawingSurface* surface(const std::string& name) override { return name == "Anzeige_Empfang" ? box : nullptr; }
+    } provider;
+    provider.box = &bar;
+    acq.setSurfaces(&provider);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
         acq.rs.RedrawRequest = 0;
         acq.rs.AcquisitionRunning = c.running;
+        bar.ops.clear();
         if (c.command == 2) dialogs.fontAnswers = {c.chosen ? std::optional<FontChoice>(FontChoice{"Arial", 12})
                                                             : std::nullopt};
         else dialogs.colourAnswers = {c.chosen ? std::optional<std::uint32_t>(0x00FF00) : std::nullopt};
         acq.editing.CurrentControl = "Anzeige_Empfang";
         acq.editing.MTMaus_Click(c.command);
-        EXPECT_EQ(acq.rs.RedrawRequest, c.redrawRequestAfter);
+        EXPECT_EQ(acq.rs.RedrawRequest, 0);
+        EXPECT_EQ(!bar.ops.empty(), c.drawn);
     }
+    acq.setSurfaces(nullptr);
     EXPECT_EQ(controls.colour("Anzeige_Empfang", ColourProperty::ForeColor), 0x00FF00u);
     EXPECT_EQ(controls.colour("Anzeige_Empfang", ColourProperty::BackColor), 0x00FF00u);
 }

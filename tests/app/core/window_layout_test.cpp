@@ -1,11 +1,12 @@
 // The conductor's layout: Start / Stop is held off while the controls move, and the
-// instruments are redrawn afterwards, at once while acquisition is stopped.
+// instruments are redrawn at once afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/core/acquisition.h"
+#include "instruments/recording_surface.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"
 
@@ -78,13 +79,30 @@ TEST_F(WindowLayoutTest, StartStopIsDisabledDuringTheLayoutAndEnabledAfter) {
     EXPECT_EQ(acq.session.layoutPending(), 0);
 }
 
-TEST_F(WindowLayoutTest, InstrumentsAreRedrawnAtOnceOnlyWhileStopped) {
-    acq.session.Form_Resize();
-    EXPECT_EQ(acq.rs.RedrawRequest, 0) << "the pass ran and took the request";
-
-    acq.rs.AcquisitionRunning = true;
-    acq.session.Form_Resize();
-    EXPECT_EQ(acq.rs.RedrawRequest, 2) << "left for the next tick";
+// Whatever the acquisition does: no tick comes while paused, and a tick draws only what its
+// sentence makes due.
+TEST_F(WindowLayoutTest, InstrumentsAreRedrawnAtOnce) {
+    RecordingSurface tacho(3000, 3000, 11.25);
+    struct OneBox : SurfaceProvider {
+        DrawingSurface* box = nullptr;
+        DrawingSurface* surface(const std::string& name) override { return name == "Anzeige_Tacho" ? box : nullptr; }
+    } provider;
+    provider.box = &tacho;
+    acq.setSurfaces(&provider);
+    const struct {
+        const char* legend;
+        bool running, paused;
+    } cases[] = {{"stopped: by the redraw pass", false, false}, {"running", true, false}, {"paused", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        acq.rs.AcquisitionRunning = c.running;
+        acq.rs.Paused = c.paused;
+        tacho.ops.clear();
+        acq.session.Form_Resize();
+        EXPECT_EQ(acq.rs.RedrawRequest, 0) << "the request is done";
+        EXPECT_FALSE(tacho.ops.empty()) << "the speedometer was drawn";
+    }
+    acq.setSurfaces(nullptr);
 }
 
 TEST_F(WindowLayoutTest, MinimisedOrTinyWindowLaysNothingOut) {
