@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "support/sentences.h"
+#include "support/sim_epochs.h"
 #include "tools/sim/drive.h"
 
 using namespace skyvane::sim;
 using skyvane::testing::checksumValid;
-using skyvane::testing::crlfLines;
 using skyvane::testing::degreesOf;
 using skyvane::testing::fieldsOf;
 
@@ -40,13 +40,7 @@ struct Epoch {
 
 std::vector<Epoch> drive(int count, std::int64_t start = Start) {
     DriveGenerator generator(start);
-    std::vector<Epoch> epochs;
-    for (int i = 0; i < count; ++i) {
-        std::string bytes = generator.nextEpoch();
-        std::vector<std::string> sentences = crlfLines(bytes);
-        epochs.push_back(Epoch{std::move(bytes), std::move(sentences)});
-    }
-    return epochs;
+    return skyvane::testing::epochsOf<Epoch>(generator, count);
 }
 
 constexpr double Pi = std::numbers::pi;

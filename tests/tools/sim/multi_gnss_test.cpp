@@ -10,13 +10,13 @@
 
 #include "nmea/talkers.h"
 #include "support/sentences.h"
+#include "support/sim_epochs.h"
 #include "tools/sim/drive.h"
 #include "tools/sim/multi_gnss.h"
 
 using namespace skyvane::sim;
 using namespace std::chrono_literals;
 using skyvane::testing::checksumValid;
-using skyvane::testing::crlfLines;
 using skyvane::testing::degreesOf;
 using skyvane::testing::fieldsOf;
 
@@ -58,13 +58,7 @@ struct Epoch {
 
 std::vector<Epoch> receive(int rate, int seconds) {
     MultiGnssGenerator generator(Start, rate);
-    std::vector<Epoch> epochs;
-    for (int i = 0; i < rate * seconds; ++i) {
-        std::string bytes = generator.nextEpoch();
-        std::vector<std::string> sentences = crlfLines(bytes);
-        epochs.push_back(Epoch{std::move(bytes), std::move(sentences)});
-    }
-    return epochs;
+    return skyvane::testing::epochsOf<Epoch>(generator, rate * seconds);
 }
 
 constexpr double Pi = std::numbers::pi;
