@@ -25,20 +25,9 @@ inline std::vector<std::string_view> sentenceFields(std::string_view sentence) {
 // missing fields would have set. An empty field is there, and empty.
 class SentenceFields {
 public:
-    explicit SentenceFields(std::string_view sentence) {
-        const std::size_t star = sentence.find('*');
-        const std::string_view body = sentence.substr(0, star);
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t comma = body.find(',', start);
-            if (comma == std::string_view::npos) {
-                // The last one is ended by the "*", or by nothing when the sentence was cut.
-                if (star != std::string_view::npos) fields_.push_back(body.substr(start));
-                break;
-            }
-            fields_.push_back(body.substr(start, comma - start));
-            start = comma + 1;
-        }
+    explicit SentenceFields(std::string_view sentence) : fields_(sentenceFields(sentence)) {
+        // The last one is ended by the "*", or by nothing when the sentence was cut.
+        if (sentence.find('*') == std::string_view::npos) fields_.pop_back();
     }
     // Field k, nullopt when the sentence does not hold it whole.
     std::optional<std::string_view> operator[](std::size_t k) const {

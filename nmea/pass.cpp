@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "base/values.h"
@@ -127,17 +128,17 @@ std::optional<Frame> frameAt(const std::string& rx, int from) {
     return f;
 }
 
-// Complete sentences waiting from position from on, counted up to limit.
-int completeSentencesFrom(const std::string& rx, int from, int limit) {
-    int count = 0;
-    while (count < limit) {
-        const auto f = frameAt(rx, from);
-        if (!f) break;
-        ++count;
-        if (f->endedByQuestionMark) break;  // the FM receiver's record is cut out first
+// The complete sentences waiting from position from on, up to one ended by a "?" (the FM
+// receiver's record is cut out first, by the next pass). The buffer does not change while a
+// pass decodes them, so their frames hold until it consumes them.
+std::vector<Frame> waitingFrom(const std::string& rx, int from) {
+    std::vector<Frame> waiting;
+    while (const auto f = frameAt(rx, from)) {
+        waiting.push_back(*f);
+        if (f->endedByQuestionMark) break;
         from = f->end + 1;
     }
-    return count;
+    return waiting;
 }
 
 void dispatch(PassEnv& env, std::string_view sentence, bool& positionSentenceSeen) {
@@ -181,7 +182,7 @@ void logAndClock(PassEnv& env, const std::string& sentence, std::string& log, bo
 
 // A receiver faster than the cycle: this many complete sentences waiting after the pass's own
 // are all decoded in the same pass.
-constexpr int kBacklog = 10;
+constexpr std::size_t kBacklog = 10;
 
 // Where a pass goes on after its entry or its intake; the steps after it run in order.
 enum class Step { Intake, PositionCopy, LabelBlock, Instruments, Consume, Close, StaleMessage, Abort };
@@ -238,18 +239,19 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     // Sentences that wait behind this one are decoded now when they would otherwise back up:
     // the window shows the state after the newest of them, not one seconds old.
-    if (!frame->endedByQuestionMark &&
-        completeSentencesFrom(rs.RxBuffer, report.consumedLength + 1, kBacklog) >= kBacklog) {
-        while (const auto more = frameAt(rs.RxBuffer, report.consumedLength + 1)) {
-            // The sentence before this one is done: the tools may look at the state it left.
-            CountSatellitesShown(rs);
-            env.hooks.sentenceDecoded(report.backlog.empty() ? report.sentence : report.backlog.back());
-            std::string sentence(more->text(rs.RxBuffer));
-            report.consumedLength = more->end;
-            logAndClock(env, sentence, log, readyShown);
-            if (!more->damaged) dispatch(env, sentence, positionSentenceSeen);
-            report.backlog.push_back(std::move(sentence));
-            if (more->endedByQuestionMark) break;  // its record is cut out by the next pass
+    if (!frame->endedByQuestionMark) {
+        const std::vector<Frame> waiting = waitingFrom(rs.RxBuffer, report.consumedLength + 1);
+        if (waiting.size() >= kBacklog) {
+            for (const Frame& more : waiting) {
+                // The sentence before this one is done: the tools may look at the state it left.
+                CountSatellitesShown(rs);
+                env.hooks.sentenceDecoded(report.backlog.empty() ? report.sentence : report.backlog.back());
+                std::string sentence(more.text(rs.RxBuffer));
+                report.consumedLength = more.end;
+                logAndClock(env, sentence, log, readyShown);
+                if (!more.damaged) dispatch(env, sentence, positionSentenceSeen);
+                report.backlog.push_back(std::move(sentence));
+            }
         }
     }
     if (!log.empty()) env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + log);
