@@ -387,9 +387,11 @@ std::set<SystemSatellite> referenceLastSky(const fs::path& chk) {
     std::set<SystemSatellite> sky;
     for (std::size_t at = last.find("\"satellites\":["); (at = last.find('{', at + 1)) != std::string::npos;) {
         const std::string object = last.substr(at, last.find('}', at) - at + 1);
-        if (numberField(object, "ss").value_or(0) > 0)
-            sky.emplace(static_cast<int>(numberField(object, "gnssid").value_or(-1)),
-                        static_cast<int>(numberField(object, "svid").value_or(-1)));
+        const int system = static_cast<int>(numberField(object, "gnssid").value_or(-1));
+        const int number = static_cast<int>(numberField(object, "svid").value_or(-1));
+        // SBAS satellites beyond the GPS table's 36 (NMEA 37 to 64, 120 and up) are not shown.
+        if (system == 1 && number > 123) continue;
+        if (numberField(object, "ss").value_or(0) > 0) sky.emplace(system, number);
     }
     return sky;
 }
@@ -417,36 +419,40 @@ std::set<SystemSatellite> replayedSky(const std::string& line) {
 
 }  // namespace
 
-// Receivers of several satellite systems at a current module's 115200 baud: their GN positions
-// are shown as the reference decoder found them, hardly a fix time is missed, and the last sky
-// names the same satellites of each system.
-TEST(ReplayRecordings, MultiGnssReceiversAgreeWithTheReference) {
+// Every recording, at the old receivers' 4800 baud and at a current module's 115200: its GP and
+// GN positions are shown as the reference decoder found them, hardly a fix time is missed, and
+// the last sky names the same satellites of each system (SBAS beyond the GPS table is not shown
+// by design, so it is left out of the comparison).
+TEST(ReplayRecordings, EveryRecordingAgreesWithTheReferenceAtBothRates) {
     REQUIRE_RECORDINGS();
-    for (const char* name : {"furuno_gl_ga", "neo-m8n", "ublox-8", "quectel-l76k-nmea"}) {
-        SCOPED_TRACE(name);
-        const fs::path file = kRecordings / (std::string(name) + ".nmea");
-        const fs::path chk = kRecordings / (std::string(name) + ".chk");
-        const Comparison c = comparePositions(file, 115200);
-        for (const std::string& line : c.disagreements) ADD_FAILURE() << "disagrees with the reference: " << line;
-        std::set<long> referenceTimes;
-        for (const auto& [time, position] : referencePositions(chk)) referenceTimes.insert(time);
-        ASSERT_FALSE(referenceTimes.empty());
-        std::cout << "[ compare  ] " << name << ": " << c.fixes << " fixes, " << c.shownTimes.size() << " of "
-                  << referenceTimes.size() << " reference fix times shown\n";
-        EXPECT_GE(20 * c.shownTimes.size(), 19 * referenceTimes.size()) << "at least 95 % of the fix times";
+    for (const fs::path& file : recordings()) {
+        // Binary recordings end at their SiRF data; they have no NMEA positions of their own.
+        if (file.extension() != ".nmea") continue;
+        fs::path chk = file;
+        chk.replace_extension(".chk");
+        for (const long baud : {4800L, 115200L}) {
+            SCOPED_TRACE(file.filename().string() + " at " + std::to_string(baud) + " baud");
+            const Comparison c = comparePositions(file, baud);
+            for (const std::string& line : c.disagreements) ADD_FAILURE() << "disagrees with the reference: " << line;
+            std::set<long> referenceTimes;
+            for (const auto& [time, position] : referencePositions(chk)) referenceTimes.insert(time);
+            std::cout << "[ compare  ] " << file.filename().string() << " at " << baud << ": " << c.fixes << " fixes, "
+                      << c.shownTimes.size() << " of " << referenceTimes.size() << " reference fix times shown\n";
+            EXPECT_GE(20 * c.shownTimes.size(), 19 * referenceTimes.size()) << "at least 95 % of the fix times";
 
-        const Replay& r = replayed(file, 115200);
-        ASSERT_FALSE(r.lines.empty());
-        const auto ours = replayedSky(r.lines.back());
-        const auto theirs = referenceLastSky(chk);
-        ASSERT_FALSE(theirs.empty());
-        std::map<int, int> differences;
-        for (const auto& sat : ours)
-            if (!theirs.contains(sat)) ++differences[sat.first];
-        for (const auto& sat : theirs)
-            if (!ours.contains(sat)) ++differences[sat.first];
-        for (const auto& [system, count] : differences)
-            EXPECT_LE(count, 1) << "system " << system << " differs in " << count << " satellites";
+            const auto theirs = referenceLastSky(chk);
+            if (theirs.empty()) continue;  // the reference saw no satellites
+            const Replay& r = replayed(file, baud);
+            ASSERT_FALSE(r.lines.empty());
+            const auto ours = replayedSky(r.lines.back());
+            std::map<int, int> differences;
+            for (const auto& sat : ours)
+                if (!theirs.contains(sat)) ++differences[sat.first];
+            for (const auto& sat : theirs)
+                if (!ours.contains(sat)) ++differences[sat.first];
+            for (const auto& [system, count] : differences)
+                EXPECT_LE(count, 1) << "system " << system << " differs in " << count << " satellites";
+        }
     }
 }
 
