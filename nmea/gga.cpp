@@ -26,6 +26,7 @@ void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCapt
     const int c = commaFrom(s, 8);
     TimeFieldStep(s, c, rs, clockCaption);
     rs.GgaTime = c > 8 ? chars(s, 8, c - 1).value_or("") : std::string();
+    rs.PositionTime = rs.GgaTime;
 
     const SentenceFields f(s);
     assignIf(rs.LatText, fieldText(f[2]));

@@ -202,6 +202,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     trimLog(env.window);
 
     if (msSince(env.clock.tickCount(), rs.PrevSentenceAt) > 5000) {
+        env.hooks.lineSilent();
         switch (stepsOf(env).silenceLadder(env)) {
             case SilenceOutcome::Continue: break;
             case SilenceOutcome::DisplaysReset: return Step::Instruments;
@@ -261,7 +262,9 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     stepsOf(env).clockLabel(env);
     stepsOf(env).fixState(env);
     if (!positionSentenceSeen) return Step::LabelBlock;
+    const double driven = rs.Odometer;
     stepsOf(env).odometerStep(env);
+    if (rs.Odometer != driven) env.hooks.fixMoved();
     return Step::PositionCopy;
 }
 

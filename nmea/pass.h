@@ -43,6 +43,11 @@ public:
     // the receiver state as that sentence left it (the labels follow once, after the last).
     virtual void sentenceDecoded(const std::string& sentence) { (void)sentence; }
 
+    // The odometer counted a step: the fix moved (the track keeps it).
+    virtual void fixMoved() {}
+    // No sentence has come for more than five seconds (the track ends its segment).
+    virtual void lineSilent() {}
+
     // Instruments.
     virtual void drawSpeedometer(int needleSpeed) { (void)needleSpeed; }
     // The speedometer in a redraw from the stored state: the same dial, but the needle speed is

@@ -97,6 +97,10 @@ struct ReceiverState {
     // that of the GGA the altitude profile last took a sample of.
     std::string GgaTime;
     std::string ProfileSampleTime;
+    // The time field of the latest GGA or RMC as received, and the date of the latest RMC
+    // ("ddmmyy"; kept until an RMC brings another): the UTC time of a track point.
+    std::string PositionTime;
+    std::string UtcDate;
 
     // Position.
     std::string LatText, LatHemisphere, LonText, LonHemisphere;

@@ -18,10 +18,11 @@ declare -A allowed=(
   [instruments]="base seams i18n settings nmea"
   [online]="base seams i18n settings"
   [winproc]="base seams nmea"
-  [app/core]="base seams i18n layout settings nmea tmc link instruments online winproc"
-  [app/qt]="base seams i18n layout settings nmea tmc link instruments online winproc app/core"
-  [tools/replay]="base seams i18n layout settings nmea tmc link instruments online winproc app/core"
-  [tools/sim]="base seams i18n settings nmea tmc"
+  [recording]="base seams nmea"
+  [app/core]="base seams i18n layout settings nmea tmc link instruments online winproc recording"
+  [app/qt]="base seams i18n layout settings nmea tmc link instruments online winproc recording app/core"
+  [tools/replay]="base seams i18n layout settings nmea tmc link instruments online winproc recording app/core"
+  [tools/sim]="base seams i18n settings nmea tmc recording"
 )
 
 # The folder an include path or a file belongs to: its first part, two for app/ and tools/.

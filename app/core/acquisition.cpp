@@ -92,6 +92,8 @@ void Acquisition::Menu_Click(int index) {
     }
 }
 
+void Acquisition::fixMoved() { track.add(trackPointOf(rs, std::nullopt)); }
+
 void Acquisition::stop() {
     window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StartCaption));
     window().setMenuEnabled(ctl::Menu, 1, false);
@@ -101,6 +103,7 @@ void Acquisition::stop() {
     rs.Paused = false;
     Pause(200);
     rs.AcquisitionRunning = false;
+    track.breakSegment();
     // The final pass closes the port. While paused the timer is off: no final pass, the
     // port stays open until the next link set-up or End.
     if (timerWasOn) runPass();

@@ -26,6 +26,7 @@
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
 #include "nmea/sky.h"
+#include "nmea/track.h"
 #include "app/core/command_steps.h"
 #include "app/core/online_commands.h"
 #include "app/core/program_shell.h"
@@ -78,6 +79,10 @@ public:
         if (sentenceObserver) sentenceObserver(sentence);
     }
     std::function<void(const std::string&)> sentenceObserver;
+
+    // The track keeps each fix that moved; a silence ends its segment.
+    void fixMoved() override;
+    void lineSilent() override { track.breakSegment(); }
 
     // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
     // in this order; each draws under its own condition.
@@ -134,6 +139,8 @@ public:
     // The altitude and speed profile's sweeps and extremes, kept for the whole run.
     ProfileState profile;
     TmcState tmc;
+    // The positions of the program run, for the GPX file.
+    Track track;
     // What the port search keeps for the program run.
     PortScanFlagTable PortScanFlags{};
     std::uint8_t VirtualPort = 0;

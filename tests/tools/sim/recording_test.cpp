@@ -11,8 +11,11 @@
 #include "tools/sim/device.h"
 #include "tools/sim/epoch_source.h"
 #include "tools/sim/recording.h"
+#include "recording/epochs.h"
 
 using namespace skyvane::sim;
+using skyvane::epochSteps;
+using skyvane::splitNmeaEpochs;
 using namespace std::chrono_literals;
 using Epochs = std::vector<std::string>;
 

@@ -1,0 +1,1 @@
+#include "recording/line_port.h"

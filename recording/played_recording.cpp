@@ -1,0 +1,1 @@
+#include "recording/played_recording.h"
