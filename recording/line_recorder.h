@@ -26,8 +26,10 @@ public:
 
     // Keeps the bytes for the file. Nothing while closed.
     void write(std::string_view bytes);
-    // Writes what is kept once a second has passed since the last write, or at once when much
-    // is waiting. False when the write failed: the recording is closed then, error() says why.
+    // Writes what is kept once a second has passed since the last write, or at once when 64 KiB
+    // are waiting. Once a second it also makes sure the file is still at its path (not deleted,
+    // nor its folder moved away). False when the write failed or the file went: the recording
+    // is closed then, error() says why.
     bool flushIfDue(std::uint32_t nowMs);
     // Writes what is kept and closes the file. False when that write failed.
     bool close();
@@ -38,12 +40,18 @@ public:
 
 private:
     bool flush();
+    bool stillThere();
+    bool stop(std::string why);
     int fd_ = -1;
     std::filesystem::path path_;
     std::string kept_;
     std::uint32_t lastFlushAt_ = 0;
+    std::uint32_t lastCheckAt_ = 0;
     std::uint64_t written_ = 0;
     std::string error_;
+    // The file as opened, to tell when it is no longer at its path.
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 // Where a recording goes unless the user chooses: <data folder>/recordings/YYYY-MM-DD_HH-MM-SS.nmea,

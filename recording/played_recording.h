@@ -29,7 +29,8 @@ public:
 
     // The file's name without its folder, as the caption shows it.
     const std::string& fileName() const { return fileName_; }
-    // 1, 2, 5 or 10; other values are taken as the nearest of them below (at least 1).
+    // 1, 2, 5 or 10; other values are taken as the nearest of them below (at least 1). The step
+    // under way is timed afresh from the last arrival, so a change shows at once.
     void setSpeed(int factor);
     int speed() const { return speed_; }
     // Every byte has arrived and been read.
@@ -39,7 +40,8 @@ public:
     // The time step that follows the last epoch, at the present speed, in ms.
     std::uint32_t lastStepMs() const;
 
-    // SerialPort. open() starts the play (the first epoch arrives at once) unless it has begun.
+    // SerialPort. open() starts the play (the first epoch arrives at once) unless it has begun;
+    // after a close() it goes on where it was, with what had arrived still to be read.
     std::string name() const override { return "Comm1"; }
     void setCommPort(int port) override { port_ = port; }
     int commPort() const override { return port_; }
@@ -55,11 +57,13 @@ public:
     // Dropped: the recording does not listen. True while playing.
     bool output(const std::string& bytes) override;
     std::optional<long> baudRate() override;
-    std::string lastError() const override { return open_ ? std::string() : "the recording is not playing"; }
+    std::string lastError() const override { return lastError_; }
     bool rateOfItsOwn() const override { return true; }
 
 private:
     void arrive();
+    std::uint32_t stepAfter(std::size_t epoch) const;
+    bool notPlaying();
     std::vector<std::string> epochs_;
     std::vector<std::uint32_t> stepsMs_;  // at speed 1
     std::string fileName_;
@@ -71,6 +75,8 @@ private:
     int speed_ = 1;
     int port_ = 1;
     std::string settings_ = "115200,n,8,1";
+    long baud_ = 115200;
+    std::string lastError_;
     bool open_ = false;
     bool begun_ = false;
 };
