@@ -20,6 +20,12 @@ std::int64_t daysFromCivil(int year, int month, int day) {
     return era * 146097 + dayOfEra - 719468;
 }
 
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 bool digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -44,8 +50,9 @@ std::optional<std::int64_t> msOfDay(std::string_view time) {
 std::optional<std::int64_t> dayOf(std::string_view ddmmyy) {
     if (ddmmyy.size() != 6 || !digits(ddmmyy)) return std::nullopt;
     const int day = two(ddmmyy, 0), month = two(ddmmyy, 2), yy = two(ddmmyy, 4);
-    if (day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
-    return daysFromCivil(yy >= 80 ? 1900 + yy : 2000 + yy, month, day);
+    const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+    return daysFromCivil(year, month, day);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE
+// skyvane-replay [--baud N] [--utc-offset H] [--language FILE] [--gpx OUT] FILE
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,7 +12,7 @@
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: skyvane-replay [--baud N] [--utc-offset H] [--language FILE] FILE\n"
+    out << "usage: skyvane-replay [--baud N] [--utc-offset H] [--language FILE] [--gpx OUT] FILE\n"
            "       skyvane-replay -h | --help | --version\n"
            "Decodes a recorded receiver log pass by pass in virtual time (a pass every 100 ms,\n"
            "the bytes arriving at N baud, default 4800) and prints one JSON object per pass\n"
@@ -21,7 +21,10 @@ void usage(std::ostream& out) {
            "time's offset from UTC in hours (default 0).\n"
            "The label captions take their texts from the language file FILE; by default the\n"
            "shipped German.lng, looked up in ../share/skyvane/Language/ next to this program,\n"
-           "then (while it is still in its build folder) in the source tree it was built from.\n";
+           "then (while it is still in its build folder) in the source tree it was built from.\n"
+           "With --gpx, the track of the fixes that moved is also written to OUT as GPX 1.1\n"
+           "once the replay ends (missing folders are created); the JSON lines are printed\n"
+           "as without it. Exit status 2 when OUT cannot be written.\n";
 }
 
 bool number(const char* text, double& value) {
@@ -42,6 +45,7 @@ std::string defaultLanguageFile() {
 
 int main(int argc, char** argv) {
     skyvane::ReplayOptions options;
+    options.creator = "Skyvane " SKYVANE_VERSION;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         double value = 0;
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--language" && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.languageFile = argv[++i];
+        } else if (arg == "--gpx" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.gpxFile = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
             options.file = arg;
         } else {

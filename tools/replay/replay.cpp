@@ -15,6 +15,7 @@
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
 #include "nmea/sky.h"
+#include "recording/gpx_file.h"
 #include "seams/control_names.h"
 
 namespace skyvane {
@@ -298,6 +299,13 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
                        window);
         if (allArrived && report.sentence.empty()) break;
         if (!rs.AcquisitionRunning) break;
+    }
+    if (!options.gpxFile.empty()) {
+        std::string error;
+        if (!writeGpxFile(options.gpxFile, run.track, options.creator, error)) {
+            err << "skyvane-replay: " << error << "\n";
+            return 2;
+        }
     }
     return 0;
 }

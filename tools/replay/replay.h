@@ -13,6 +13,10 @@ struct ReplayOptions {
     std::string file;
     // The language file the labels take their texts from; none (empty texts) when empty.
     std::string languageFile;
+    // Where the track of the run goes as GPX once the replay ends; none when empty.
+    std::string gpxFile;
+    // The GPX file's creator attribute.
+    std::string creator = "Skyvane";
 };
 
 // Returns the process exit code.
