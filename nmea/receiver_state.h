@@ -98,9 +98,11 @@ struct ReceiverState {
     std::string GgaTime;
     std::string ProfileSampleTime;
     // The time field of the latest GGA or RMC as received, and the date of the latest RMC
-    // ("ddmmyy"; kept until an RMC brings another): the UTC time of a track point.
+    // ("ddmmyy"; kept until an RMC brings another) with that RMC's time: the UTC time of a
+    // track point.
     std::string PositionTime;
     std::string UtcDate;
+    std::string UtcDateTime;
 
     // Position.
     std::string LatText, LatHemisphere, LonText, LonHemisphere;

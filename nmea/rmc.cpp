@@ -16,8 +16,10 @@ void DecodeRMC(std::string_view s, ReceiverState& rs, std::string_view clockCapt
     const SentenceFields f(s);
     if (f[1]) rs.PositionTime = std::string(*f[1]);
     // Only a whole date: a cut or garbled one would date the track wrongly.
-    if (f[9] && f[9]->size() == 6 && f[9]->find_first_not_of("0123456789") == std::string_view::npos)
+    if (f[9] && f[9]->size() == 6 && f[9]->find_first_not_of("0123456789") == std::string_view::npos) {
         rs.UtcDate = std::string(*f[9]);
+        rs.UtcDateTime = rs.PositionTime;
+    }
     assignIf(rs.LatText, fieldText(f[3]));
     assignIf(rs.LatHemisphere, fieldLetter(f[4]));
     assignIf(rs.LonText, fieldText(f[5]));

@@ -76,23 +76,37 @@ std::optional<std::int64_t> utcMsOf(std::string_view ddmmyy, std::string_view hh
     return *day * MsPerDay + *ms;
 }
 
+namespace {
+
+// The instant with that time of day nearest to `reference`: a fix of 23:59:59 next to a
+// reference of 00:00:01 belongs to the day before.
+std::int64_t nearestWithTimeOfDay(std::int64_t msOfTheDay, std::int64_t reference) {
+    const std::int64_t day = (reference >= 0 ? reference : reference - MsPerDay + 1) / MsPerDay;
+    std::int64_t best = day * MsPerDay + msOfTheDay;
+    for (const std::int64_t other : {day - 1, day + 1}) {
+        const std::int64_t candidate = other * MsPerDay + msOfTheDay;
+        if (std::llabs(candidate - reference) < std::llabs(best - reference)) best = candidate;
+    }
+    return best;
+}
+
+}  // namespace
+
 TrackPoint trackPointOf(const ReceiverState& rs, std::optional<std::int64_t> nowUtcMs) {
     TrackPoint point;
     point.lat = rs.LatDeg;
     point.lon = rs.LonDeg;
     if (!rs.AltitudeUnit.empty() && std::isfinite(rs.Altitude)) point.ele = rs.Altitude;
-    if (const auto time = utcMsOf(rs.UtcDate, rs.PositionTime)) {
+    const auto ms = msOfDay(rs.PositionTime);
+    if (!ms) return point;
+    if (const auto dated = utcMsOf(rs.UtcDate, rs.UtcDateTime)) {
+        // The RMC that brought the date may be of the second before midnight, the fix of the
+        // one after it.
+        point.utcMs = nearestWithTimeOfDay(*ms, *dated);
+    } else if (const auto time = utcMsOf(rs.UtcDate, rs.PositionTime)) {
         point.utcMs = *time;
-    } else if (const auto ms = msOfDay(rs.PositionTime); ms && nowUtcMs) {
-        // The day on which that time of day lies nearest to the computer's clock (a fix of
-        // 23:59:59 read at 00:00:01 belongs to the day before).
-        const std::int64_t today = (*nowUtcMs >= 0 ? *nowUtcMs : *nowUtcMs - MsPerDay + 1) / MsPerDay;
-        std::int64_t best = today * MsPerDay + *ms;
-        for (const std::int64_t day : {today - 1, today + 1}) {
-            const std::int64_t candidate = day * MsPerDay + *ms;
-            if (std::llabs(candidate - *nowUtcMs) < std::llabs(best - *nowUtcMs)) best = candidate;
-        }
-        point.utcMs = best;
+    } else if (nowUtcMs) {
+        point.utcMs = nearestWithTimeOfDay(*ms, *nowUtcMs);
     }
     return point;
 }

@@ -89,6 +89,30 @@ TEST(TrackPointOf, TakesThePositionAndTheRmcDate) {
     EXPECT_EQ(p.utcMs, utcMs(2026, 12, 14, 18, 0, 1, 250));
 }
 
+TEST(TrackPointOf, AFixAcrossMidnightFromTheRmcThatBroughtTheDate) {
+    const std::int64_t day = utcMs(2026, 12, 14, 0, 0, 0);
+    const struct {
+        const char* legend;
+        const char* rmcTime;  // of the RMC that brought the date "141226"
+        const char* fixTime;
+        std::int64_t expected;
+    } cases[] = {
+        {"the same second", "120000", "120000", day + 12 * 3600000},
+        {"a GGA after midnight before its RMC", "235959", "000000.5", day + 24 * 3600000 + 500},
+        {"an RMC after midnight, the GGA before it", "000000", "235959", day - 1000},
+        {"an RMC time that cannot be read: the date as it stands", "", "235959", day + 86399000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        ReceiverState rs;
+        rs.UtcDate = "141226";
+        rs.UtcDateTime = c.rmcTime;
+        rs.PositionTime = c.fixTime;
+        // The clock is a year off: the receiver's date wins.
+        EXPECT_EQ(trackPointOf(rs, day + 365LL * 86400000).utcMs, c.expected);
+    }
+}
+
 TEST(TrackPointOf, WithoutAnRmcDateTheDayNearestTheClock) {
     const std::int64_t day = utcMs(2026, 12, 14, 0, 0, 0);
     struct Case {
