@@ -29,4 +29,24 @@ std::string FillPlaceholders(std::string_view templ, std::string_view a1, std::s
     return text;
 }
 
+std::string FillPlaceholdersOnce(std::string_view templ, std::string_view a1, std::string_view a2,
+                                 std::string_view a3, std::string_view a4, std::string_view a5) {
+    const std::array<std::string_view, 5> values = {a1, a2, a3, a4, a5};
+    std::array<bool, 5> done{};
+    std::string out;
+    for (std::size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i] == '#' && i + 1 < templ.size() && templ[i + 1] >= '1' && templ[i + 1] <= '5') {
+            const auto k = static_cast<std::size_t>(templ[i + 1] - '1');
+            if (!done[k]) {
+                out += values[k];
+                done[k] = true;
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(templ[i]);
+    }
+    return out;
+}
+
 }  // namespace skyvane

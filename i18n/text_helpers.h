@@ -17,4 +17,10 @@ std::string FillPlaceholders(std::string_view templ, std::string_view a1 = {},
                              std::string_view a2 = {}, std::string_view a3 = {},
                              std::string_view a4 = {}, std::string_view a5 = {});
 
+// The same, but in one sweep over the template: a value that holds a "#2" of its own (a path,
+// an address) keeps it.
+std::string FillPlaceholdersOnce(std::string_view templ, std::string_view a1 = {},
+                                 std::string_view a2 = {}, std::string_view a3 = {},
+                                 std::string_view a4 = {}, std::string_view a5 = {});
+
 }  // namespace skyvane

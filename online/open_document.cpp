@@ -26,31 +26,6 @@ bool isAddress(std::string_view text) {
 
 enum MessageRow { CannotOpenTitle = 144, CannotOpenText = 145 };
 
-// "#1" and "#2" filled in one sweep, each at its first occurrence: an address may hold a "#2"
-// of its own, which must stay as it is.
-std::string fillTwo(std::string_view templ, std::string_view first, std::string_view second) {
-    std::string out;
-    bool firstDone = false, secondDone = false;
-    for (std::size_t i = 0; i < templ.size(); ++i) {
-        if (templ[i] == '#' && i + 1 < templ.size()) {
-            if (templ[i + 1] == '1' && !firstDone) {
-                out += first;
-                firstDone = true;
-                ++i;
-                continue;
-            }
-            if (templ[i + 1] == '2' && !secondDone) {
-                out += second;
-                secondDone = true;
-                ++i;
-                continue;
-            }
-        }
-        out.push_back(templ[i]);
-    }
-    return out;
-}
-
 bool namesExistingItem(const std::string& text) {
     std::error_code ec;
     return !text.empty() && std::filesystem::exists(text, ec);
@@ -101,7 +76,7 @@ void ShowOpenFailure(MessageBoxes& boxes, const LanguageTable& texts, const std:
             "Sie k\xF6" "nnen es selbst \xF6" "ffnen, z. B. im Webbrowser oder im Dateimanager.");
     // Paths and the opener's words are UTF-8; the boxes show Windows-1252.
     boxes.show(title,
-               fillTwo(templ, utf8ToCp1252(text, MalformedUtf8::ByteItself),
+               FillPlaceholdersOnce(templ, utf8ToCp1252(text, MalformedUtf8::ByteItself),
                        utf8ToCp1252(reason, MalformedUtf8::ByteItself)),
                MsgIcon::Warning);
 }

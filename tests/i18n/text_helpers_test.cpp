@@ -67,5 +67,21 @@ TEST(FillPlaceholders, ReplacesFirstOccurrenceOnTheEvolvingText) {
     }
 }
 
+TEST(FillPlaceholdersOnce, FillsTheTemplatesPlaceholdersOnlyNotThoseTheValuesBring) {
+    const std::vector<PlaceholderCase> cases = {
+        {"a path with a #2 of its own", "File: #1, reason: #2", {"/tmp/#2 run.nmea", "full"},
+         "File: /tmp/#2 run.nmea, reason: full"},
+        {"#2 before #1", "Port #2 mit #1 Baud", {"5", "7"}, "Port 7 mit 5 Baud"},
+        {"#1 twice, only the first is filled", "#1 und #1", {"x"}, "x und #1"},
+        {"a placeholder without value vanishes", "<#1|#3>", {"a"}, "<a|>"},
+        {"#0, #6 and a lone # stay", "#0 #6 #", {"x"}, "#0 #6 #"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> v = c.values;
+        v.resize(5);
+        EXPECT_EQ(FillPlaceholdersOnce(c.templ, v[0], v[1], v[2], v[3], v[4]), c.expected) << c.legend;
+    }
+}
+
 }  // namespace
 }  // namespace skyvane
