@@ -127,8 +127,7 @@ bool PortSearch::prepare() {
     if (!prepared) {
         env_.comm1.close();
         const std::string title = caption();
-        const auto com = title.find("COM");
-        if (com != std::string::npos) setCaption(title.substr(0, com >= 3 ? com - 3 : 0));
+        if (title.find("COM") != std::string::npos) setCaption(withoutPortSuffix(title));
     }
     return false;
 }
@@ -341,6 +340,12 @@ std::string withPortSuffix(const std::string& caption, int port) {
     const auto com = caption.find("COM");
     if (com == std::string::npos) return caption + " - COM" + std::to_string(port);
     return caption.substr(0, com + 1) + "OM" + std::to_string(port);
+}
+
+std::string withoutPortSuffix(const std::string& caption) {
+    const auto com = caption.find("COM");
+    if (com == std::string::npos) return caption;
+    return caption.substr(0, com >= 3 ? com - 3 : 0);
 }
 
 }  // namespace skyvane

@@ -79,5 +79,7 @@ std::optional<long> GetPortBaudRate(SerialPort& port, CommError* error = nullptr
 // The caption with the port suffix: whatever follows the first "COM" gives way to the port
 // number; a caption without "COM" gets " - COM" and the number.
 std::string withPortSuffix(const std::string& caption, int port);
+// The caption without its " - COMn" part (unchanged when it has none).
+std::string withoutPortSuffix(const std::string& caption);
 
 }  // namespace skyvane

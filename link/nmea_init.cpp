@@ -19,7 +19,13 @@ void openLink(NmeaInitEnv& env) {
     ReceiverState& rs = link.rs;
     SerialPort& comm1 = link.comm1;
 
-    ComPortAuto(link);
+    if (env.searchPorts) {
+        ComPortAuto(link);
+    } else {
+        rs.PortNumber = static_cast<std::uint8_t>(comm1.commPort());
+        const std::string caption = link.window.windowCaption();
+        if (caption.find("COM") != std::string::npos) link.window.setWindowCaption(withoutPortSuffix(caption));
+    }
     rs.LinkPhase = LinkStage::Searched;
     if (!rs.AcquisitionRunning) {
         // The search leaves a receiver's port open; nobody would close it after a Stop.
@@ -31,7 +37,8 @@ void openLink(NmeaInitEnv& env) {
     comm1.close();
     if (rs.PortNumber == 0 || rs.PortNumber > kHighestOpenablePort) return;
 
-    if (!comm1.setSettings(link.settings.at(kSerialSettingsRow))) return;
+    // A recording keeps its own pace; the row is empty when no search ever ran.
+    if (env.searchPorts && !comm1.setSettings(link.settings.at(kSerialSettingsRow))) return;
     comm1.setInputLen(0);
     link.events.serveEvents();
     comm1.setCommPort(rs.PortNumber);
@@ -40,7 +47,7 @@ void openLink(NmeaInitEnv& env) {
         link.window.setCaption(kLog, link.window.caption(kLog) + comm1.lastError() + "\r\n");
         return;
     }
-    if (!comm1.discardInput()) return;
+    if (env.searchPorts && !comm1.discardInput()) return;
 
     rs.LinkPhase = LinkStage::TmcSetUp;
     startTmcStations(env.tmc, link.settings, link.clock.tickCount());
@@ -57,7 +64,9 @@ void NMEA_INIT(NmeaInitEnv& env) {
     link.window.setCaption(kLog, std::string(link.standingNotices));
 
     rs.LinkPhase = LinkStage::SetUp;
-    if (const auto port = readVirtualPort()) {
+    if (!env.searchPorts) {
+        rs.LinkPhase = LinkStage::NoPortOpened;
+    } else if (const auto port = readVirtualPort()) {
         link.VirtualPort = *port;
         rs.LinkPhase = LinkStage::NoPortOpened;
     } else if (env.Hinweis) {

@@ -22,6 +22,9 @@ struct NmeaInitEnv {
     NoticeSink Hinweis;
     // Forgets the lowest altitude of the profile: a new link may mean a new place.
     std::function<void()> resetProfileMinimum;
+    // False when the port is given (a recording played in place of the receiver): no driver
+    // port, no search, no " - COMn" in the caption, and nothing received before to discard.
+    bool searchPorts = true;
 };
 
 void NMEA_INIT(NmeaInitEnv& env);

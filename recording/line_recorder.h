@@ -31,6 +31,9 @@ public:
     // nor its folder moved away). False when the write failed or the file went: the recording
     // is closed then, error() says why.
     bool flushIfDue(std::uint32_t nowMs);
+    // Writes what is kept now (the acquisition pauses or stops). False when the write failed,
+    // as above.
+    bool flushNow() { return fd_ < 0 || flush(); }
     // Writes what is kept and closes the file. False when that write failed.
     bool close();
     // Why the last open or write failed.

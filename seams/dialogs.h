@@ -1,6 +1,7 @@
 #pragma once
-// The common dialogs of the format menu: a font dialog and a colour dialog, preset from the
-// control being restyled. Qt's dialogs in the program; tests script the user's answers.
+// The common dialogs: the format menu's font and colour dialogs, preset from the control being
+// restyled, and the file dialogs of the Tools menu. Qt's dialogs in the program; tests script
+// the user's answers.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -51,6 +52,49 @@ private:
     static std::optional<T> next(std::deque<std::optional<T>>& answers) {
         if (answers.empty()) return std::nullopt;
         std::optional<T> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Choosing a file to write or to read. Paths are the system's bytes (UTF-8), titles
+// Windows-1252 like every text of the language file; a filter is "Name (*.a *.b)".
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Preset with `suggested` (its folder and name). nullopt when the user cancels.
+    virtual std::optional<std::string> saveFile(const std::string& title, const std::string& suggested,
+                                                const std::string& filter) = 0;
+    // Opens in `folder`. nullopt when the user cancels.
+    virtual std::optional<std::string> openFile(const std::string& title, const std::string& folder,
+                                                const std::string& filter) = 0;
+};
+
+// Answers from a queue (an empty entry, or an empty queue, is a cancel) and keeps every request.
+class ScriptedFileDialogs final : public FileDialogs {
+public:
+    struct Request {
+        bool save;
+        std::string title, preset, filter;
+    };
+    std::optional<std::string> saveFile(const std::string& title, const std::string& suggested,
+                                        const std::string& filter) override {
+        requests.push_back({true, title, suggested, filter});
+        return next();
+    }
+    std::optional<std::string> openFile(const std::string& title, const std::string& folder,
+                                        const std::string& filter) override {
+        requests.push_back({false, title, folder, filter});
+        return next();
+    }
+
+    std::deque<std::optional<std::string>> answers;
+    std::vector<Request> requests;
+
+private:
+    std::optional<std::string> next() {
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> answer = answers.front();
         answers.pop_front();
         return answer;
     }

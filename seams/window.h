@@ -26,6 +26,9 @@ public:
 
     virtual std::string windowCaption() const = 0;
     virtual void setWindowCaption(const std::string& text) = 0;
+    // What the title bar shows after the caption (a recording played or being made). Kept
+    // apart, so that the caption reads back as it was set.
+    virtual void setWindowCaptionSuffix(const std::string& text) = 0;
 
     // Menu control arrays with gaps (`Menu`, `MOber`, `MExtra`, `Minfo`, `MTMaus`).
     virtual bool menuExists(std::string_view array, int index) const = 0;
@@ -67,6 +70,8 @@ public:
     void setCaption(std::string_view control, const std::string& text) override;
     std::string windowCaption() const override { return windowCaption_; }
     void setWindowCaption(const std::string& text) override { windowCaption_ = text; }
+    void setWindowCaptionSuffix(const std::string& text) override { windowCaptionSuffix_ = text; }
+    const std::string& windowCaptionSuffix() const { return windowCaptionSuffix_; }
     bool menuExists(std::string_view array, int index) const override;
     std::string menuCaption(std::string_view array, int index) const override;
     void setMenuCaption(std::string_view array, int index, const std::string& text) override;
@@ -97,6 +102,7 @@ private:
     std::map<std::string, std::string, std::less<>> captions_;
     std::map<std::pair<std::string, int>, MenuItem> menus_;
     std::string windowCaption_;
+    std::string windowCaptionSuffix_;
     bool timerEnabled_ = false;
     int timerInterval_ = 100;
 };

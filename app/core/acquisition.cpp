@@ -51,6 +51,7 @@ PassReport Acquisition::runPass() {
     PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this, passSteps_};
     PassReport report = NMEA_Auswertung(env);
     passRunning_ = false;
+    if (recordings.takeStartAfterPass()) Menu_Click(0);
     shownLog_.passShown(report);
     // A screen reader reads the newest whole sentence, not the log's buffer.
     if (!report.backlog.empty())
@@ -76,11 +77,13 @@ void Acquisition::Menu_Click(int index) {
             if (rs.Paused) {
                 window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
                 rs.Paused = false;
+                recordings.continued();
                 window().setTimerEnabled(true);
             } else {
                 window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(ContinueCaption));
                 rs.Paused = true;
                 window().setTimerEnabled(false);
+                recordings.paused();
                 Hinweis(texts.message(PausedPressF3), 2);
             }
             break;
@@ -92,7 +95,13 @@ void Acquisition::Menu_Click(int index) {
     }
 }
 
-void Acquisition::fixMoved() { track.add(trackPointOf(rs, std::nullopt)); }
+void Acquisition::fixMoved() { track.add(trackPointOf(rs, recordings.trackDateClock())); }
+
+void Acquisition::lineSilent() {
+    // The pass after sentences came back still counts from the one before them; the fix it
+    // adds belongs to the new segment already.
+    if (msSince(clock().tickCount(), rs.LastSentenceAt) > 5000) track.breakSegment();
+}
 
 void Acquisition::stop() {
     window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StartCaption));
@@ -107,9 +116,11 @@ void Acquisition::stop() {
     // The final pass closes the port. While paused the timer is off: no final pass, the
     // port stays open until the next link set-up or End.
     if (timerWasOn) runPass();
+    recordings.stopped();
 }
 
 void Acquisition::start() {
+    if (!recordings.beforeStart()) return;
     rs.resetForStart();
     window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StopCaption));
     window().setMenuEnabled(ctl::Menu, 1, true);
@@ -121,6 +132,7 @@ void Acquisition::start() {
 void Acquisition::end() {
     // Every step is attempted, whatever the ones before did.
     endRunning_ = true;
+    recordings.closeAll();
     steps().EndeSpeichern(*this);
     if (rs.Paused || rs.AcquisitionRunning) {
         rs.AcquisitionRunning = false;
@@ -177,6 +189,7 @@ PassReport Acquisition::AblaufTimer_Timer() {
         rs.NoticeShownAt = now == 0 ? 1 : now;  // 0 means "none shown"
     }
     if (msSince(now, rs.NoticeShownAt) > 3000) rs.NoticeShownAt = 0;
+    recordings.afterPass(report);
     return report;
 }
 
@@ -362,7 +375,8 @@ void CommandSteps::NMEA_INIT(Acquisition& acq) {
                             acq.PortScanFlags, acq.VirtualPort, acq.startupNotices()},
                     acq.tmc,
                     [&acq](const std::string& text, std::uint8_t category) { acq.Hinweis(text, category); },
-                    [&acq, this] { resetProfileMinimum(acq); }};
+                    [&acq, this] { resetProfileMinimum(acq); },
+                    !acq.recordings.playing()};
     skyvane::NMEA_INIT(env);
 }
 
@@ -407,7 +421,10 @@ void Acquisition::Kilometer_DblClick() {
 
 void Acquisition::menuCommand(std::string_view array, int index) {
     if (array == ctl::Menu) Menu_Click(index);
-    if (array == ctl::MExtra) onlineCommands.MExtra_Click(index);
+    if (array == ctl::MExtra) {
+        onlineCommands.MExtra_Click(index);
+        recordings.MExtra_Click(index);
+    }
     if (array == ctl::Minfo) MInfo_Click(index);
     if (array == ctl::MTMaus) editing.MTMaus_Click(index);
     if (array == ctl::MOber) editing.MOber_Click(index);

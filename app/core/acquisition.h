@@ -29,6 +29,7 @@
 #include "nmea/track.h"
 #include "app/core/command_steps.h"
 #include "app/core/online_commands.h"
+#include "app/core/recording_commands.h"
 #include "app/core/program_shell.h"
 #include "app/core/shown_log.h"
 #include "app/core/surface_editing.h"
@@ -82,7 +83,7 @@ public:
 
     // The track keeps each fix that moved; a silence ends its segment.
     void fixMoved() override;
-    void lineSilent() override { track.breakSegment(); }
+    void lineSilent() override;
 
     // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
     // in this order; each draws under its own condition.
@@ -128,6 +129,8 @@ public:
     void MInfo_Click(int index) override;
     // The Info and Extras menus, the update check, the KML file and the online map.
     OnlineCommands onlineCommands{*this};
+    // Recording the line, playing a recording instead of the receiver, the track as GPX.
+    RecordingCommands recordings{*this};
     // Keys of the main window (virtual key code, shift state) and the odometer's double click.
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyUp(int keyCode, int shift);

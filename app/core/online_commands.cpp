@@ -74,6 +74,7 @@ void OnlineCommands::InternetUpdate(int updateMode) {
                   [this] {
                       OpenLanguage(LanguageFilePath(acq_.online.programFolder), acq_.texts, acq_.window(),
                                    acq_.boxes());
+                      acq_.recordings.refreshCaptions();
                   },
                   [this] { acq_.MInfo_Click(1); }};
     skyvane::InternetUpdate(env, updateMode);

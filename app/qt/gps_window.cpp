@@ -99,7 +99,12 @@ void GPSWindow::setCaption(std::string_view control, const std::string& text) {
 
 void GPSWindow::setWindowCaption(const std::string& text) {
     windowCaption_ = text;
-    setWindowTitle(toDisplayText(text));
+    setWindowTitle(toDisplayText(windowCaption_ + windowCaptionSuffix_));
+}
+
+void GPSWindow::setWindowCaptionSuffix(const std::string& text) {
+    windowCaptionSuffix_ = text;
+    setWindowTitle(toDisplayText(windowCaption_ + windowCaptionSuffix_));
 }
 
 bool GPSWindow::menuExists(std::string_view array, int index) const {

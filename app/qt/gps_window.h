@@ -51,6 +51,7 @@ public:
     // announced (QAccessible::DescriptionChanged).
     void setAccessibleText(std::string_view control, const std::string& name, const std::string& description) override;
     std::string windowCaption() const override { return windowCaption_; }
+    void setWindowCaptionSuffix(const std::string& text) override;
     void setWindowCaption(const std::string& text) override;
     bool menuExists(std::string_view array, int index) const override;
     std::string menuCaption(std::string_view array, int index) const override;
@@ -192,6 +193,7 @@ private:
     mutable std::set<std::string, std::less<>> reportedUnknownNames_;
     QMenu* formatMenu_ = nullptr;
     std::string windowCaption_;
+    std::string windowCaptionSuffix_;
 
     QTimer* timer_ = nullptr;
     bool timerEnabled_ = false;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 #include "app/core/program_folder.h"
@@ -46,6 +47,9 @@ SkyvaneApp::SkyvaneApp()
     if (PictureBox* profileBox = w.pictureBox(ctl::Anzeige_Hoehe))
         profileBox->setDoubleClickHandler([this] { profile.emptySweep(); });
     connectShortcuts(w, *this);
+
+    recordings.setPlatform({&(RealSeams::comm1), &fileDialogs_, defaultProgramFolder(),
+                            [] { return std::time(nullptr); }});
 
     online.shell = &shell_;
     online.download = &download_;
@@ -101,6 +105,7 @@ void SkyvaneApp::endSession() {
     // End ran inside a step that serves events on its way (a port search listens for seconds
     // more): nothing is left for that step to do, and the session is ending now.
     if (ended_ && RealSeams::events.serving()) {
+        recordings.closeAll();
         RealSeams::comm1.close();
         std::fflush(nullptr);
         ::_exit(0);

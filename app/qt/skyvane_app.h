@@ -10,6 +10,7 @@
 #include "app/qt/info_dialog.h"
 #include "app/qt/painter_surface.h"
 #include "app/qt/qt_download.h"
+#include "app/qt/qt_file_dialogs.h"
 #include "app/qt/qt_format_dialogs.h"
 #include "app/qt/qt_screens.h"
 #include "app/qt/qt_seams.h"
@@ -18,6 +19,7 @@
 #include "app/qt/update_notice.h"
 #include "app/qt/window_layout_redraw.h"
 #include "link/posix_serial_port.h"
+#include "recording/line_port.h"
 #include "winproc/logind_power_source.h"
 
 namespace skyvane {
@@ -28,7 +30,9 @@ struct RealSeams {
     SystemClock clock;
     // Serving twice within a few milliseconds only repaints twice.
     QtEventPump events{std::chrono::milliseconds(10)};
-    PosixSerialPort comm1;
+    PosixSerialPort device;
+    // The device, or a recording played in its place; what arrives can be recorded.
+    LinePort comm1{device};
 };
 
 // The window program is the conductor's shell: its layout, other windows, power hook and end.
@@ -74,6 +78,7 @@ private:
     PictureBoxSurfaces boxSurfaces_{RealSeams::window};
     WindowLayoutRedraw windowRedraw_{RealSeams::window};
     QtFormatDialogs formatDialogs_{&mainWindow()};
+    QtFileDialogs fileDialogs_{&mainWindow()};
     SessionEnd sessionEnd_{[this] { endSession(); }};
     void endSession();
 };

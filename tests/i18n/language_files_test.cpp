@@ -59,12 +59,13 @@ std::vector<int> joined(std::initializer_list<std::vector<int>> parts) {
 // The rows the program reads, and nothing else.
 const std::map<std::string, std::vector<int>> kRequiredRows = {
     {"Menu_Caption",
-     {0, 1, 2, 3, 6, 13, 15, 16, 101, 102, 164, 165, 171, 174, 176, 178, 179, 192, 193, 194, 195}},
+     {0, 1, 2, 3, 6, 13, 15, 16, 101, 102, 164, 165, 166, 167, 168, 169, 171, 174, 176, 178, 179, 192, 193, 194,
+      195}},
     {"Text", joined({{2}, range(8, 12), {14, 16, 18, 22, 23}, range(30, 33), range(36, 40),
                      {42, 43}, range(45, 48), {50, 51}, range(53, 55), range(70, 72), {95, 96},
-                     range(100, 107), range(110, 115), range(120, 126), range(130, 137)})},
+                     range(100, 107), range(110, 115), range(120, 128), range(130, 137)})},
     {"Messages", joined({{0}, range(6, 9), {27, 36, 37}, range(103, 110), {112, 113, 116, 117},
-                         range(134, 136), {138}, range(140, 145), range(169, 200)})},
+                         range(134, 136), {138}, range(140, 154), range(169, 200)})},
     {"Speak_Messages", {}},
     {"Buttons", {4}},
 };
@@ -102,6 +103,13 @@ const std::vector<PlaceholderCase> kPlaceholderCases = {
     {"server error: host, HTTP status", "Messages", 142, {"#1", "#2"}},
     {"unusable answer: host", "Messages", 143, {"#1"}},
     {"document that could not be opened: address or path, reason", "Messages", 145, {"#1", "#2"}},
+    {"play speed menu item: factor", "Menu_Caption", 168, {"#1"}},
+    {"title bar while playing: file, speed", "Text", 127, {"#1", "#2"}},
+    {"title bar while recording: file", "Text", 128, {"#1"}},
+    {"recording stopped: file, reason", "Messages", 147, {"#1", "#2"}},
+    {"end of a played recording: file", "Messages", 148, {"#1"}},
+    {"recording that cannot be played: file, reason", "Messages", 150, {"#1", "#2"}},
+    {"track not saved: file, reason", "Messages", 152, {"#1", "#2"}},
 };
 
 std::set<std::string> expectedPlaceholders(const std::string& section, int row) {

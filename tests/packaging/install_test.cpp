@@ -195,6 +195,28 @@ TEST_F(Installed, HelpAndVersionNeedNoDisplay) {
     }
 }
 
+// The recordings' options are checked before Qt starts, so a mistyped one needs no display.
+TEST_F(Installed, RecordingOptionsThatCannotBeUsedAreRefused) {
+    const EnvironmentChanges noDisplay{{"DISPLAY", std::nullopt},
+                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                       {"QT_QPA_PLATFORM", std::nullopt}};
+    const struct {
+        std::vector<std::string> options;
+        const char* says;
+    } cases[] = {
+        {{"--play-speed", "3"}, "--play-speed takes 1, 2, 5 or 10, not 3"},
+        {{"--play"}, "--play needs a value"},
+        {{"--record", ""}, "--record needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{(prefix / "bin" / "skyvane").string()};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = runProgram(argv, noDisplay);
+        EXPECT_EQ(run.exitCode, 2) << described(run);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
 // A copy of the installation elsewhere, away from the source tree and the build folder, started
 // in a new home: it seeds its program folder from the installed language files (the system
 // language's file becomes Standard.lng) and shows its window.

@@ -166,6 +166,14 @@ TEST(WindowDesign, WindowItself) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Skyvane - Orbilux Freeware Version"));
     EXPECT_EQ(window.windowCaption(), "Skyvane - Orbilux Freeware Version");
+    // What follows the caption in the title bar (a recording played) is not part of it.
+    window.setWindowCaptionSuffix(" - playing \xE4.nmea (2\xD7)");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Skyvane - Orbilux Freeware Version - playing ä.nmea (2×)"));
+    EXPECT_EQ(window.windowCaption(), "Skyvane - Orbilux Freeware Version");
+    window.setWindowCaption("Skyvane - COM3");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Skyvane - COM3 - playing ä.nmea (2×)"));
+    window.setWindowCaptionSuffix("");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Skyvane - COM3"));
     EXPECT_EQ(window.font().family(), QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 9.75);
     EXPECT_TRUE(window.font().bold());

@@ -35,6 +35,10 @@ const DesignedItem Items[] = {
     {"MOber", 42, "Oberfl\xE4" "chen Reset...", "Menu 6", true, true, false},
     {"MExtra", 4, "Google Earth", "Menu 13", true, true, false},
     {"MExtra", 5, "Karte im Internet", "Menu 13", true, true, false},
+    {"MExtra", 6, "Empf\xE4nger &aufzeichnen...", "Menu 13", true, true, false},
+    {"MExtra", 7, "Aufzeichnung &abspielen...", "Menu 13", true, true, false},
+    {"MExtra", 8, "Abspiel&tempo: #1\xD7", "Menu 13", true, true, false},
+    {"MExtra", 9, "Spur als &GPX speichern...", "Menu 13", true, true, false},
     {"Minfo", 1, "Homepage", "Menu 15", true, true, false},
     {"Minfo", 4, "-", "Menu 15", true, true, false},
     {"Minfo", 6, "Info", "Menu 15", true, true, false},
@@ -79,6 +83,19 @@ TEST(WindowMenus, ItemsKeepTheirIndexOrderInsideTheirMenu) {
     for (int index : {1, 4, 6, 8, 9}) info.push_back(window.menuAction("Minfo", index));
     const QList<QAction*> shown = window.subMenu("Menu", 15)->actions();
     EXPECT_EQ(std::vector<QAction*>(shown.begin(), shown.end()), info);
+}
+
+TEST(WindowMenus, RecordingTheLineIsATickedItem) {
+    GPSWindow window;
+    QAction* record = window.menuAction("MExtra", 6);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isCheckable());
+    window.setMenuChecked("MExtra", 6, true);
+    EXPECT_TRUE(record->isChecked());
+    std::vector<QAction*> tools;
+    for (int index : {4, 5, 6, 7, 8, 9}) tools.push_back(window.menuAction("MExtra", index));
+    const QList<QAction*> shown = window.subMenu("Menu", 13)->actions();
+    EXPECT_EQ(std::vector<QAction*>(shown.begin(), shown.end()), tools);
 }
 
 TEST(WindowMenus, GapsAndUnknownArraysDoNotExist) {
