@@ -15,6 +15,10 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream man-db groff-base
   # The gpsd source's tests: a real gpsd fed by gpsfake.
   gpsd gpsd-clients
+  # The GPX tests check that the files are well-formed XML.
+  libxml2-utils
+  # The performance scripts drive the window and measure the side-by-side figures.
+  xdotool python3-pil
 )
 # Optional extras for the fuzzer target: "$0 --fuzz".
 if [[ "${1:-}" == "--fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
