@@ -1,6 +1,6 @@
 #pragma once
-// The window as the core sees it: controls reached by their design names. The Qt window
-// implements it; tests and the replay tool use RecordingWindow.
+// The window as the core sees it: controls reached by their design names. The core works on a
+// DisplayModel, which the Qt window shows; tests and the replay tool use the model alone.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -63,14 +63,18 @@ public:
                            MsgButtons buttons = MsgButtons::Ok) = 0;
 };
 
-// A window without a screen: keeps captions, menus and the timer in memory.
-class RecordingWindow : public WindowControls {
+// What the window shows, kept in the core: the labels' captions, the title, the menus' captions
+// and their enabled and ticked state, and the acquisition timer. The core reads them back from
+// here, never from the window; a view (the Qt window) shows every change made here. Without a
+// view it is the window of the tests and the replay tool.
+class DisplayModel : public WindowControls {
 public:
     std::string caption(std::string_view control) const override;
     void setCaption(std::string_view control, const std::string& text) override;
+    void setAccessibleText(std::string_view control, const std::string& name, const std::string& description) override;
     std::string windowCaption() const override { return windowCaption_; }
-    void setWindowCaption(const std::string& text) override { windowCaption_ = text; }
-    void setWindowCaptionSuffix(const std::string& text) override { windowCaptionSuffix_ = text; }
+    void setWindowCaption(const std::string& text) override;
+    void setWindowCaptionSuffix(const std::string& text) override;
     const std::string& windowCaptionSuffix() const { return windowCaptionSuffix_; }
     bool menuExists(std::string_view array, int index) const override;
     std::string menuCaption(std::string_view array, int index) const override;
@@ -79,15 +83,20 @@ public:
     void setMenuEnabled(std::string_view array, int index, bool enabled) override;
     bool menuChecked(std::string_view array, int index) const override;
     void setMenuChecked(std::string_view array, int index, bool checked) override;
-    // Records the pop-up, then lets onPopUp choose a command as the user would.
+    // Pops up on the view; without one it records the pop-up, then lets onPopUp choose a
+    // command as the user would.
     void popUpMenu(std::string_view array, int index) override;
     bool timerEnabled() const override { return timerEnabled_; }
-    void setTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
+    void setTimerEnabled(bool enabled) override;
     int timerInterval() const override { return timerInterval_; }
-    void setTimerInterval(int ms) override { timerInterval_ = ms; }
+    void setTimerInterval(int ms) override;
 
     // Creates a menu element (only created elements exist).
     void addMenu(std::string_view array, int index, const std::string& caption, bool enabled = true);
+
+    // From now on every change is shown on `view` as well. First the model takes what the view
+    // shows: the captions of `controls`, every item of the menu arrays, the title and the timer.
+    void attachView(WindowControls& view, const std::vector<std::string>& controls);
 
     // Every pop-up as "array" or "array(index)", in order.
     std::vector<std::string> popUps;
@@ -99,13 +108,19 @@ private:
         bool enabled = true;
         bool checked = false;
     };
+    MenuItem* item(std::string_view array, int index);
+    const MenuItem* item(std::string_view array, int index) const;
     std::map<std::string, std::string, std::less<>> captions_;
     std::map<std::pair<std::string, int>, MenuItem> menus_;
     std::string windowCaption_;
     std::string windowCaptionSuffix_;
     bool timerEnabled_ = false;
     int timerInterval_ = 100;
+    WindowControls* view_ = nullptr;
 };
+
+// The name the tests and tools have long used for a model without a view.
+using RecordingWindow = DisplayModel;
 
 // Records every box and answers with a preset answer.
 class RecordingMessageBoxes : public MessageBoxes {

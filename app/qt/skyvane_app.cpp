@@ -28,9 +28,10 @@ enum ButtonText { CloseButton = 4 };
 }
 
 SkyvaneApp::SkyvaneApp()
-    : Acquisition({RealSeams::window, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
+    : Acquisition({RealSeams::display, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
     setShell(this);
     GPSWindow& w = RealSeams::window;
+    RealSeams::display.attachView(w, w.controlNames());
     setSurfaces(&boxSurfaces_);
     session.setWindowProperties(&w);
     session.setLayoutRedraw(&windowRedraw_);

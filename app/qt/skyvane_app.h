@@ -26,6 +26,8 @@ namespace skyvane {
 
 struct RealSeams {
     GPSWindow window;
+    // What the window shows, as the core keeps and reads it; the window shows each change.
+    DisplayModel display;
     QtMessageBoxes boxes{&window};
     SystemClock clock;
     // Serving twice within a few milliseconds only repaints twice.
