@@ -10,6 +10,7 @@
 #include "seams/window.h"
 #include "i18n/language_table.h"
 #include "link/scripted_serial_port.h"
+#include "nmea/checksum.h"
 #include "nmea/decoders.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
@@ -123,12 +124,7 @@ void BM_PassGGAFullBuffer(benchmark::State& state) {
 BENCHMARK(BM_PassGGAFullBuffer);
 
 // "$" body "*hh".
-std::string summed(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return "$" + body + "*" + kHex[sum >> 4] + kHex[sum & 15];
-}
+std::string summed(const std::string& body) { return "$" + body + "*" + checksumDigits(nmeaChecksum(body)); }
 
 // A one-second epoch of a current multi-GNSS receiver: 25 sentences (GN positions, a GSA per
 // system, GSV of four systems with signal IDs), then the start of the next epoch. The pass

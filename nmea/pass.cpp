@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text.h"
 #include "base/values.h"
+#include "nmea/checksum.h"
 #include "nmea/decoders.h"
 #include "nmea/fix_timing.h"
 #include "nmea/odometer.h"
@@ -75,21 +75,6 @@ void cutTmcRecords(PassEnv& env) {
     }
 }
 
-// A sentence's own checksum is wrong. Only its own line counts: the framing runs to the next
-// sentence start, so a proprietary sentence ($PGRME...) may follow in the framed text, and its
-// checksum says nothing about this one. The line is read from the receive buffer, not from
-// the framed text, so a line ended by LF alone keeps the checksum digit the framing leaves
-// out. A line without "*hh" at its end is not judged.
-bool checksumWrong(std::string_view line) {
-    if (line.size() < 4 || line[line.size() - 3] != '*') return false;
-    const int high = hexDigitValue(line[line.size() - 2]);
-    const int low = hexDigitValue(line[line.size() - 1]);
-    if (high < 0 || low < 0) return false;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < line.size() - 3; ++i) sum ^= static_cast<unsigned char>(line[i]);
-    return sum != static_cast<unsigned>(high * 16 + low);
-}
-
 // One sentence framed out of the receive buffer.
 struct Frame {
     int start = 0;  // 1-based position of its "$"
@@ -122,6 +107,11 @@ std::optional<Frame> frameAt(const std::string& rx, int from) {
     const bool cut = !f.endedByQuestionMark && beforeNext != '\r' && beforeNext != '\n';
     const std::size_t from0 = static_cast<std::size_t>(f.start - 1);
     const std::size_t limit0 = static_cast<std::size_t>(f.endedByQuestionMark ? e - 1 : next - 1);
+    // Only the sentence's own line is judged by its checksum: the framing runs to the next
+    // sentence start, so a proprietary sentence ($PGRME...) may follow in the framed text, and
+    // its checksum says nothing about this one. The line is read from the receive buffer, not
+    // from the framed text, so a line ended by LF alone keeps the checksum digit the framing
+    // leaves out.
     std::string_view line = std::string_view(rx).substr(from0, limit0 - from0);
     line = line.substr(0, line.find_first_of("\r\n"));
     f.damaged = cut || checksumWrong(line);

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +18,7 @@
 
 #include "link/nmea_init.h"
 #include "link/posix_serial_port.h"
+#include "nmea/checksum.h"
 #include "support/link_fixture.h"
 #include "support/pty_pair.h"
 
@@ -169,11 +169,7 @@ namespace {
 
 // One sentence with its checksum and line end, from what goes between "$" and "*".
 std::string sentence(std::string_view body) {
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + std::string(body) + tail;
+    return "$" + std::string(body) + "*" + checksumDigits(nmeaChecksum(body)) + "\r\n";
 }
 
 // A receiver at the far end of one pseudo-terminal, served whenever the search serves events:

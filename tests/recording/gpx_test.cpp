@@ -17,8 +17,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "nmea/checksum.h"
 #include "nmea/track.h"
 #include "recording/gpx_file.h"
 #include "support/run_program.h"
@@ -409,12 +411,10 @@ struct ExpectedPoint {
 bool checksumHolds(const std::string& sentence) {
     const std::size_t star = sentence.find('*');
     if (star == std::string::npos) return true;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
+    const std::string_view body = star == 0 ? std::string_view() : std::string_view(sentence).substr(1, star - 1);
+    const std::string hex = skyvane::checksumDigits(skyvane::nmeaChecksum(body));
     const std::string digits = sentence.substr(star + 1);
-    return !digits.empty() && digits.size() <= 2 && std::string(hex).compare(0, digits.size(), digits) == 0;
+    return !digits.empty() && digits.size() <= 2 && hex.compare(0, digits.size(), digits) == 0;
 }
 
 // What the track must hold, read from the replay's lines alone: a point for each line at which

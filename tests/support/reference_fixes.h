@@ -4,7 +4,6 @@
 // program shows with it.
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "nmea/checksum.h"
 
 namespace skyvane::testing {
 
@@ -72,10 +73,7 @@ inline std::vector<std::string> fieldsOf(const std::string& sentence) {
 inline bool checksumHolds(const std::string& sentence) {
     const std::size_t star = sentence.find('*');
     if (sentence.empty() || sentence.front() != '$' || star == std::string::npos) return false;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-    char expected[3];
-    std::snprintf(expected, sizeof expected, "%02X", sum);
+    const std::string expected = checksumDigits(nmeaChecksum(std::string_view(sentence).substr(1, star - 1)));
     std::size_t digits = 0;
     for (std::size_t i = star + 1; i < sentence.size() && digits < 2; ++i, ++digits) {
         if (std::toupper(static_cast<unsigned char>(sentence[i])) != expected[digits]) return false;

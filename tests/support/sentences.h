@@ -1,9 +1,10 @@
 #pragma once
 // Taking NMEA sentences apart in tests: what arrived, whether it is framed and summed right.
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "nmea/checksum.h"
 
 namespace skyvane::testing {
 
@@ -38,24 +39,15 @@ inline double degreesOf(const std::string& text, int degreeDigits) {
 
 // "$" body "*hh" CR LF, hh the XOR of the body's bytes.
 inline std::string summed(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
+    return "$" + body + "*" + checksumDigits(nmeaChecksum(body)) + "\r\n";
 }
 
 // "$" body "*" two upper-case hex digits, with the XOR of the body, and nothing else.
 inline bool checksumValid(std::string_view sentence) {
     if (sentence.size() < 4 || sentence[0] != '$' || sentence[sentence.size() - 3] != '*') return false;
-    unsigned sum = 0;
-    for (const char c : sentence.substr(1, sentence.size() - 4)) {
-        if (c == '$' || c == '*' || c == '\r' || c == '\n') return false;
-        sum ^= static_cast<unsigned char>(c);
-    }
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return sentence.substr(sentence.size() - 2) == hex;
+    const std::string_view body = sentence.substr(1, sentence.size() - 4);
+    if (body.find_first_of("$*\r\n") != std::string_view::npos) return false;
+    return sentence.substr(sentence.size() - 2) == checksumDigits(nmeaChecksum(body));
 }
 
 // The comma-separated fields of a sentence without its checksum: [0] is "$GPGGA" and so on.

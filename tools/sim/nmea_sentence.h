@@ -1,13 +1,9 @@
 #pragma once
 // NMEA 0183 framing: "$", the body, "*", the checksum as two upper-case hex digits, CR LF.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace skyvane::sim {
-
-// XOR of every character of the body (the text between "$" and "*").
-std::uint8_t nmeaChecksum(std::string_view body);
 
 // The whole sentence for a body such as "GPVTG,054.7,T,,M,005.5,N,010.2,K,A".
 std::string nmeaSentence(std::string_view body);

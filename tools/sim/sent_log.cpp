@@ -2,10 +2,8 @@
 
 #include <time.h>
 
-#include <cstdio>
-
+#include "nmea/checksum.h"
 #include "nmea/talkers.h"
-#include "tools/sim/nmea_sentence.h"
 
 namespace skyvane::sim {
 
@@ -23,9 +21,7 @@ std::string_view fixTime(std::string_view sentence) {
     const std::string_view type = sentence.substr(3, 3);
     if (type != "GGA" && type != "GNS") return {};
     const std::string_view body = sentence.substr(1, sentence.size() - 4);
-    char sum[3];
-    std::snprintf(sum, sizeof sum, "%02X", nmeaChecksum(body));
-    if (sentence.substr(sentence.size() - 2) != sum) return {};
+    if (sentence.substr(sentence.size() - 2) != checksumDigits(nmeaChecksum(body))) return {};
     const std::string_view fields = body.substr(6);
     const std::string_view time = fields.substr(0, fields.find(','));
     if (time.find_first_not_of("0123456789.") != std::string_view::npos) return {};
