@@ -2,7 +2,8 @@
 # Fails on an include that runs from a lower floor up into a higher one, or sideways into a
 # subsystem that the including one may not use. The floors, from the ground up:
 #   base -> seams -> subsystems -> app/core -> app/qt -> tools
-# Each line below names a folder and the folders it may include besides itself.
+# Each line below names a folder and the folders it may include besides itself. The tests,
+# benchmarks and fuzzers follow rules of their own, further down.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -25,29 +26,77 @@ declare -A allowed=(
   [tools/sim]="base seams i18n settings nmea tmc recording"
 )
 
-# The folder an include path or a file belongs to: its first part, two for app/ and tools/.
+# The tests, benchmarks and fuzzers are held to what they build against. tests/<folder> may use
+# what <folder> may use, <folder> itself and tests/support ("support/..."); a test folder whose
+# tests drive their folder through more of the program names what more it needs here.
+declare -A test_extra=(
+  [tests/app/core]="app/qt"                      # the conductor and the start-up on the real window
+  [tests/nmea]="app/core tools/replay"           # the labels and the ladder in real passes and in the replay
+  [tests/link]="app/core"                        # the acquisition against a receiver plugged in while it runs
+  [tests/winproc]="app/core"                     # power events on the running acquisition
+  [tests/recording]="tools/replay"               # the track of a replayed recording
+  [tests/tools/sim]="link app/core tools/replay" # the program's port, acquisition and replay on the simulator
+)
+# Any test or benchmark may use the serial line's test double, though it lives in link/.
+test_doubles=" link/scripted_serial_port.h "
+# tests/support serves every test folder: everything up to app/core, and app/qt only in a file
+# that uses Qt itself. The benchmarks measure the program: everything up to app/qt, no tools.
+# A fuzzer is built from one subsystem's sources: the subsystems and below.
+support_may="${allowed[app/core]} app/core"
+bench_may="${allowed[app/qt]} app/qt"
+fuzz_may="${allowed[app/core]}"
+
+# Sets folder to the folder an include path or a file belongs to: its first part, two for app/
+# and tools/.
 folder_of() {
-  local path=$1
-  case $path in
-    app/* | tools/*) echo "${path%%/*}/$(echo "$path" | cut -d/ -f2)" ;;
-    *) echo "${path%%/*}" ;;
+  case $1 in
+    app/*/* | tools/*/*) local rest=${1#*/}; folder=${1%%/*}/${rest%%/*} ;;
+    *) folder=${1%%/*} ;;
   esac
 }
 
-status=0
-for from in "${!allowed[@]}"; do
-  [[ -d "$root/$from" ]] || continue
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
-    [[ $target == */* ]] || continue
-    to=$(folder_of "$target")
-    [[ $to == "$from" ]] && continue
-    if [[ " ${allowed[$from]} " != *" $to "* ]]; then
-      echo "upward or sideways include: ${file#"$root"/} includes $target ($from may not use $to)"
-      status=1
-    fi
-  done < <(grep -rHn --include='*.h' --include='*.cpp' '^#include "' "$root/$from" || true)
+# Sets from and may for a file: the folder it counts as and the folders it may use besides it.
+rules_for() {
+  local rel=${1#"$root"/}
+  case $rel in
+    tests/*)
+      folder_of "${rel#tests/}"
+      from=tests/$folder
+      if [[ $folder == support ]]; then
+        may=$support_may
+        if grep -q '^#include <Q' "$1"; then may+=" app/qt"; fi
+      else
+        may="${allowed[$folder]-} $folder tests/support ${test_extra[$from]-}"
+      fi
+      ;;
+    bench/*) from=bench may=$bench_may ;;
+    fuzz/*) from=fuzz may=$fuzz_may ;;
+    *) folder_of "$rel"; from=$folder may=${allowed[$folder]-} ;;
+  esac
+}
+
+dirs=()
+for dir in "${!allowed[@]}" tests bench fuzz; do
+  if [[ -d "$root/$dir" ]]; then dirs+=("$root/$dir"); fi
 done
+
+status=0
+file_seen=
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  [[ $file == "$file_seen" ]] || { rules_for "$file"; file_seen=$file; }
+  [[ ${hit#*:} =~ ^#include\ \"([^\"]+)\" ]] || continue
+  target=${BASH_REMATCH[1]}
+  [[ $target == */* ]] || continue
+  folder_of "$target"
+  to=$folder
+  [[ $from == tests/* && $to == support ]] && to=tests/support
+  [[ $to == "$from" ]] && continue
+  [[ $from == tests/* || $from == bench ]] && [[ $test_doubles == *" $target "* ]] && continue
+  if [[ " $may " != *" $to "* ]]; then
+    echo "upward or sideways include: ${file#"$root"/} includes $target ($from may not use $to)"
+    status=1
+  fi
+done < <(grep -rH --include='*.h' --include='*.cpp' '^#include "' "${dirs[@]}" || true)
 if [[ $status -eq 0 ]]; then echo "layers: every include runs downward"; fi
 exit $status
