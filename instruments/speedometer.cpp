@@ -16,7 +16,6 @@ constexpr Colour MaxRed = rgb(255, 0, 0);
 constexpr Colour White = rgb(255, 255, 255);
 constexpr Colour Black = rgb(0, 0, 0);
 
-constexpr int MaxSpeedSamples = 3000;
 constexpr double TickStep = 20;
 // A sweep that would need more ticks than this is not drawn: no dial has room for them, and
 // drawing them would hold up the acquisition.
@@ -122,15 +121,6 @@ std::optional<int> needleWidth(double fontPoints) {
     const auto wn = RoundToInt16((fontPoints - 3) / 2);
     if (!wn) return std::nullopt;
     return *wn;
-}
-
-void addSpeedSample(ReceiverState& rs, int speed) {
-    if (rs.SpeedSamples < MaxSpeedSamples) ++rs.SpeedSamples;
-    if (rs.SpeedMean == 0)
-        rs.SpeedMean = speed;
-    else
-        rs.SpeedMean = (speed + rs.SpeedSamples * rs.SpeedMean) / (rs.SpeedSamples + 1);
-    if (speed > rs.SpeedMax) rs.SpeedMax = speed;
 }
 
 void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialConstants& constants) {

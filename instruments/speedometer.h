@@ -11,6 +11,7 @@
 
 #include "instruments/drawing_surface.h"
 #include "nmea/receiver_state.h"
+#include "nmea/speed_statistics.h"
 #include "settings/settings_table.h"
 
 namespace skyvane {
@@ -53,9 +54,6 @@ SpeedometerGeometry speedometerGeometry(double widthTwips, double heightTwips, d
 // Needle width Wn = round((font size - 3) / 2), half to even; the limit marks take Wn - 1 and
 // the statistics marks Wn - 2. nullopt when the font size gives no usable number.
 std::optional<int> needleWidth(double fontPoints);
-
-// One sample into `SpeedSamples` (at most 3000), `SpeedMean` and `SpeedMax`.
-void addSpeedSample(ReceiverState& rs, int speed);
 
 // Draws the dial with the needle at speed v (km/h) and feeds v into the speed statistics.
 void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialConstants& constants = {});

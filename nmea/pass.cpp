@@ -9,6 +9,7 @@
 #include "nmea/decoders.h"
 #include "nmea/fix_timing.h"
 #include "nmea/odometer.h"
+#include "nmea/speed_statistics.h"
 #include "nmea/silence_ladder.h"
 #include "nmea/status_labels.h"
 #include "nmea/talkers.h"
@@ -160,7 +161,7 @@ void logAndClock(PassEnv& env, const std::string& sentence, std::string& log, bo
     if (rs.NoticeShownAt == 0) {
         log += sentence;
         log += "\r\n";
-    } else if (env.window.timerInterval() == 500 && !readyShown) {
+    } else if (env.window.timerPace() == TimerPace::Silence && !readyShown) {
         // Data is back after a silence.
         env.hooks.Hinweis(env.texts.message(Ready), 2);
         readyShown = true;
@@ -332,8 +333,13 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         if (rs.SpeedSeen == 1) {
             stepsOf(env).speedLabels(env);
             rs.LabelsShown = 1;
-            if (redraw) env.hooks.redrawSpeedometer(rs.NeedleSpeed);
-            else env.hooks.drawSpeedometer(rs.NeedleSpeed);
+            if (redraw) {
+                env.hooks.redrawSpeedometer(rs.NeedleSpeed);
+            } else {
+                // The statistics count every pass's needle, whether a dial shows it or not.
+                addSpeedSample(rs, rs.NeedleSpeed);
+                env.hooks.drawSpeedometer(rs.NeedleSpeed);
+            }
         }
     }
     if (from <= Step::Instruments) {

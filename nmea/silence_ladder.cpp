@@ -5,6 +5,7 @@
 #include "i18n/text_helpers.h"
 #include "nmea/decoders.h"
 #include "nmea/fix_timing.h"
+#include "nmea/speed_statistics.h"
 #include "nmea/status_labels.h"
 #include "base/values.h"
 #include "seams/control_names.h"
@@ -31,8 +32,6 @@ enum MessageRow {
 };
 enum TextRow { NoValue = 2, NoFix = 32 };
 
-constexpr int kSilentIntervalMs = 500;
-constexpr int kSuspendIntervalMs = 5000;
 constexpr std::int32_t kLongSilenceMs = 60000;
 constexpr std::int32_t kLongSilenceWaitMs = 5000;
 
@@ -102,7 +101,7 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
 
     if (rs.WatchCount < 3) rs.RxBuffer.clear();
 
-    if (env.window.timerInterval() == kSuspendIntervalMs ||
+    if (env.window.timerPace() == TimerPace::Resumed ||
         msSince(env.clock.tickCount(), rs.PrevSentenceAt) > kLongSilenceMs)
         longSilence(env);
 
@@ -128,11 +127,12 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
         restartFixWait(env);
     }
 
-    env.window.setTimerInterval(kSilentIntervalMs);
+    env.window.setTimerPace(TimerPace::Silence);
     rs.WatchCount += 1;
 
     if (rs.WatchCount == kRungDisplaysReset) {
         resetDisplays(env);
+        addSpeedSample(rs, rs.NeedleSpeed);
         env.hooks.drawSpeedometer(rs.NeedleSpeed);
         return SilenceOutcome::DisplaysReset;
     }

@@ -11,6 +11,23 @@
 
 namespace skyvane {
 
+// Why the acquisition timer ticks at its pace: the 100 ms cycle; slower while the line is
+// silent; once, after the machine resumed, late enough for the receiver to be back.
+enum class TimerPace { Cycle, Silence, Resumed };
+constexpr int intervalOf(TimerPace pace) {
+    switch (pace) {
+        case TimerPace::Silence: return 500;
+        case TimerPace::Resumed: return 5000;
+        case TimerPace::Cycle: break;
+    }
+    return 100;
+}
+constexpr TimerPace paceOf(int intervalMs) {
+    if (intervalMs == intervalOf(TimerPace::Silence)) return TimerPace::Silence;
+    if (intervalMs == intervalOf(TimerPace::Resumed)) return TimerPace::Resumed;
+    return TimerPace::Cycle;
+}
+
 // Texts are Windows-1252 byte strings, one character per byte.
 class WindowControls {
 public:
@@ -49,6 +66,9 @@ public:
     virtual void setTimerEnabled(bool enabled) = 0;
     virtual int timerInterval() const = 0;
     virtual void setTimerInterval(int ms) = 0;
+    // The same by its reason, as the acquisition speaks of it.
+    TimerPace timerPace() const { return paceOf(timerInterval()); }
+    void setTimerPace(TimerPace pace) { setTimerInterval(intervalOf(pace)); }
 };
 
 // None: only the text and the buttons.

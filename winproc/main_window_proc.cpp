@@ -4,8 +4,6 @@ namespace skyvane {
 
 namespace {
 
-constexpr int kSuspendIntervalMs = 5000;
-
 bool isSuspendQuery(const WindowMessage& msg) {
     return msg.message == WM_POWERBROADCAST &&
            (msg.wParam == PBT_APMQUERYSUSPEND || msg.wParam == PBT_APMQUERYSTANDBY);
@@ -24,7 +22,7 @@ void beforeSleep(PowerEnv& env) {
     if (env.comm1.portOpen()) env.comm1.close();
     Pause(env.clock, env.events, 100);
     // The first tick after waking counts as a long silence, which reopens the port.
-    env.window.setTimerInterval(kSuspendIntervalMs);
+    env.window.setTimerPace(TimerPace::Resumed);
 }
 
 }  // namespace

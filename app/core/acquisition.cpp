@@ -171,7 +171,7 @@ PassReport Acquisition::AblaufTimer_Timer() {
     if (rs.LinkPhase == LinkStage::PassRunning) {
         // A pass is running and serving events. This is also how the interval comes back to
         // 100 ms after a silence.
-        window().setTimerInterval(100);
+        window().setTimerPace(TimerPace::Cycle);
         rs.LinkPhase = LinkStage::Idle;
         return {};
     }
@@ -180,8 +180,8 @@ PassReport Acquisition::AblaufTimer_Timer() {
     const std::uint32_t now = clock().tickCount();
     // Once sentences flow again the cycle returns to 100 ms. (Qt never delivers a timer's tick
     // while its own handler still runs, so the tick-inside-a-pass above rarely gets the chance.)
-    if (window().timerEnabled() && window().timerInterval() != 100 && msSince(now, rs.PrevSentenceAt) <= 5000)
-        window().setTimerInterval(100);
+    if (window().timerEnabled() && window().timerPace() != TimerPace::Cycle && msSince(now, rs.PrevSentenceAt) <= 5000)
+        window().setTimerPace(TimerPace::Cycle);
     if (!rs.PendingNotices.empty() && rs.NoticeShownAt == 0) {
         const std::string old = window().caption(ctl::GPS_Daten);
         window().setCaption(ctl::GPS_Daten, rs.PendingNotices + "\n" + old.substr(0, 650));
@@ -260,13 +260,7 @@ DrawingSurface* Acquisition::surface(std::string_view boxName) {
     return surfaces_ != nullptr ? surfaces_->surface(std::string(boxName)) : nullptr;
 }
 
-void Acquisition::drawSpeedometer(int needleSpeed) {
-    // The statistics belong to the pass, not to the dial: they count also with no box to draw on.
-    addSpeedSample(rs, needleSpeed);
-    showSpeedometer(needleSpeed, Occasion::Pass);
-}
-
-void Acquisition::redrawSpeedometer(int needleSpeed) { showSpeedometer(needleSpeed, Occasion::Pass); }
+void Acquisition::drawSpeedometer(int needleSpeed) { showSpeedometer(needleSpeed, Occasion::Pass); }
 
 namespace {
 

@@ -88,10 +88,9 @@ public:
     // Instruments: the pass asks for the compass, the sky view, the profile and the signal bar
     // in this order; each draws under its own condition.
     void drawInstruments() override;
-    // The speedometer, with the needle speed of the pass.
+    // The speedometer, with the needle speed of the pass (the pass keeps the statistics; a
+    // redraw draws the same).
     void drawSpeedometer(int needleSpeed) override;
-    // The same in a redraw: the statistics take no sample.
-    void redrawSpeedometer(int needleSpeed) override;
     // After a layout change (boxes cleared, resized, restyled): every instrument whose box does
     // not show its drawing of the stored state is drawn at once, whatever the acquisition does.
     // While stopped a pending redraw request goes to the redraw pass (`Ablauf`), which also

@@ -269,6 +269,9 @@ TEST(PassDispatch, SpeedSentenceDrawsTheSpeedometer) {
     EXPECT_EQ(f.rs.LabelsShown, 1);
     EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"clockLabel", "fixState", "labelBlock", "speedLabels",
                                                         "drawSpeedometer 10", "drawInstruments"}));
+    // The statistics go on whether a dial draws or not.
+    EXPECT_EQ(f.rs.SpeedSamples, 1);
+    EXPECT_EQ(f.rs.SpeedMax, 10);
 }
 
 TEST(PassSirf, BinaryDataEndsTheAcquisition) {
@@ -363,6 +366,7 @@ TEST(PassEntry, RedrawWhileStopped) {
     EXPECT_EQ(f.rs.Speed, 42);
     EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"refreshOdometerLabel", "positionText", "labelBlock",
                                                         "speedLabels", "drawSpeedometer 42", "drawInstruments"}));
+    EXPECT_EQ(f.rs.SpeedSamples, 0) << "a redraw is no sample";
 
     // Instruments only: the label block does not run, and the instruments show what the labels
     // still show.

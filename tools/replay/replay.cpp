@@ -271,7 +271,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     rs.FixWaitStart = WholeSecondTimeOfDay(clock);
     port.setCommPort(1);
     port.open();
-    window.setTimerInterval(100);
+    window.setTimerPace(TimerPace::Cycle);
     window.setTimerEnabled(true);
 
     int pass = 0;

@@ -9,8 +9,8 @@
 
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
-#include "nmea/status_labels.h"
 #include "link/scripted_serial_port.h"
+#include "nmea/status_labels.h"
 
 using namespace skyvane;
 using Kind = SurfaceOp::Kind;
@@ -195,8 +195,7 @@ TEST_F(AcquisitionDrawing, WithoutSurfacesNothingIsDrawn) {
     acq.rs.Hdop = 2;
     acq.drawSpeedometer(50);
     acq.drawInstruments();
-    EXPECT_EQ(acq.rs.SpeedSamples, 1) << "the statistics go on without a dial";
-    EXPECT_EQ(acq.rs.SpeedMax, 50);
+    EXPECT_EQ(acq.rs.SpeedSamples, 0) << "drawing takes no sample";
     for (auto& [name, box] : boxes.boxes) EXPECT_TRUE(box->ops.empty()) << name;
 }
 
