@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/painter_surface.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/painter_surface.h"
 #include "instruments/anzeigen.h"
 #include "link/scripted_serial_port.h"
 #include "seams/control_names.h"

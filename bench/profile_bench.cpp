@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/painter_surface.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/painter_surface.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/sky_view.h"
 #include "seams/control_names.h"

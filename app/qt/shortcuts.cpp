@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
 #include "seams/control_names.h"
 
 namespace skyvane {

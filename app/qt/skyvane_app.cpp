@@ -11,15 +11,15 @@
 
 #include "app/core/program_folder.h"
 #include "app/core/startup.h"
-#include "app/qt/picture_box.h"
 #include "app/qt/shortcuts.h"
+#include "app/qt/window/picture_box.h"
 #include "base/cp1252.h"
+#include "base/values.h"
 #include "i18n/language.h"
 #include "i18n/shipped_languages.h"
-#include "base/values.h"
 #include "online/addresses.h"
-#include "winproc/main_window_proc.h"
 #include "seams/control_names.h"
+#include "winproc/main_window_proc.h"
 
 namespace skyvane {
 

@@ -6,9 +6,9 @@
 #include <QApplication>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/qt_seams.h"
-#include "app/qt/window_layout_redraw.h"
+#include "app/qt/platform/qt_seams.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/window_layout_redraw.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"
 

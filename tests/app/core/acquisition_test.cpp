@@ -4,8 +4,8 @@
 #include <QApplication>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/qt_seams.h"
+#include "app/qt/platform/qt_seams.h"
+#include "app/qt/window/gps_window.h"
 #include "link/scripted_serial_port.h"
 
 using namespace skyvane;

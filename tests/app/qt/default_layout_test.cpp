@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/label.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
 #include "support/laid_out_window.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
 #include "base/cp1252.h"
 
 namespace skyvane {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
 #include "seams/mouse.h"
 
 namespace skyvane {

@@ -4,9 +4,9 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
 
 namespace skyvane {
 namespace {

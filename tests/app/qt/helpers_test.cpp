@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-#include "app/qt/background_images.h"
-#include "app/qt/colours.h"
-#include "app/qt/display_text.h"
-#include "app/qt/key_codes.h"
-#include "app/qt/qt_seams.h"
+#include "app/qt/art/background_images.h"
+#include "app/qt/platform/qt_seams.h"
+#include "app/qt/window/colours.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/key_codes.h"
 
 namespace skyvane {
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
-#include "app/qt/qt_seams.h"
-#include "app/qt/window_layout_redraw.h"
+#include "app/qt/platform/qt_seams.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
+#include "app/qt/window/window_layout_redraw.h"
 #include "instruments/speedometer.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"

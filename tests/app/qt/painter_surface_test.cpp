@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
 #include "instruments/anzeigen.h"
 
 using namespace skyvane;

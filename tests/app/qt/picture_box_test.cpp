@@ -3,8 +3,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
 
 namespace skyvane {
 namespace {

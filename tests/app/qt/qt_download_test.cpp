@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/qt/qt_download.h"
+#include "app/qt/platform/qt_download.h"
 #include "support/http_test_server.h"
 #include "support/online_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/qt/colours.h"
-#include "app/qt/qt_format_dialogs.h"
+#include "app/qt/dialogs/qt_format_dialogs.h"
+#include "app/qt/window/colours.h"
 #include "base/cp1252.h"
 
 namespace skyvane {

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/qt/qt_shell.h"
+#include "app/qt/platform/qt_shell.h"
 #include "support/temp_folder.h"
 
 using namespace skyvane;

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
 #include "link/scripted_serial_port.h"
 
 using namespace skyvane;

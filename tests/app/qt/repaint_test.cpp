@@ -16,11 +16,11 @@
 #include <string>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
-#include "app/qt/qt_seams.h"
+#include "app/qt/platform/qt_seams.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
 #include "instruments/compass.h"
 #include "instruments/sky_view.h"
 #include "instruments/speedometer.h"

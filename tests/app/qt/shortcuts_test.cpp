@@ -5,11 +5,11 @@
 #include <QtTest/QTest>
 
 #include "app/core/acquisition.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
-#include "app/qt/qt_seams.h"
+#include "app/qt/platform/qt_seams.h"
 #include "app/qt/shortcuts.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
 #include "link/scripted_serial_port.h"
 
 using namespace skyvane;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
 #include "app/qt/skyvane_app.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
 #include "instruments/altitude_profile.h"
 #include "instruments/sky_view.h"
 

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/qt/label.h"
-#include "app/qt/painter_surface.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/painter_surface.h"
+#include "app/qt/window/picture_box.h"
 #include "support/laid_out_window.h"
 #include "support/user_mouse.h"
 

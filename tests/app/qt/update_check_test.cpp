@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "app/qt/qt_download.h"
-#include "app/qt/qt_seams.h"
-#include "support/http_test_server.h"
+#include "app/qt/platform/qt_download.h"
+#include "app/qt/platform/qt_seams.h"
 #include "i18n/language.h"
 #include "online/internet_update.h"
 #include "settings/registry.h"
+#include "support/http_test_server.h"
 #include "support/online_fixture.h"
 
 using namespace skyvane;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/qt_seams.h"
+#include "app/qt/platform/qt_seams.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
 
 namespace skyvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/qt/gps_window.h"
+#include "app/qt/window/gps_window.h"
 #include "base/cp1252.h"
 
 namespace skyvane {

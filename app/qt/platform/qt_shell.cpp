@@ -1,4 +1,4 @@
-#include "app/qt/qt_shell.h"
+#include "app/qt/platform/qt_shell.h"
 
 #include <signal.h>
 #include <spawn.h>

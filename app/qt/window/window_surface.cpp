@@ -1,9 +1,9 @@
-#include "app/qt/window_surface.h"
+#include "app/qt/window/window_surface.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/qt/banded_draw.h"
+#include "app/qt/window/banded_draw.h"
 
 namespace skyvane {
 

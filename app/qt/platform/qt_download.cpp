@@ -1,4 +1,4 @@
-#include "app/qt/qt_download.h"
+#include "app/qt/platform/qt_download.h"
 
 #include <QEventLoop>
 #include <QNetworkInterface>

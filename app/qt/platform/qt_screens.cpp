@@ -1,4 +1,4 @@
-#include "app/qt/qt_screens.h"
+#include "app/qt/platform/qt_screens.h"
 
 #include <QGuiApplication>
 #include <QList>

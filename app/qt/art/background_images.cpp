@@ -1,4 +1,4 @@
-#include "app/qt/background_images.h"
+#include "app/qt/art/background_images.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "app/qt/window_layout_redraw.h"
+#include "app/qt/window/window_layout_redraw.h"
 
-#include "app/qt/picture_box.h"
+#include "app/qt/window/picture_box.h"
 
 namespace skyvane {
 

@@ -1,4 +1,4 @@
-#include "app/qt/session_end.h"
+#include "app/qt/platform/session_end.h"
 
 #include <fcntl.h>
 #include <signal.h>

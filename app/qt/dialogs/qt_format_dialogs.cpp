@@ -1,11 +1,11 @@
-#include "app/qt/qt_format_dialogs.h"
+#include "app/qt/dialogs/qt_format_dialogs.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
 
-#include "app/qt/colours.h"
-#include "app/qt/display_text.h"
-#include "app/qt/font_points.h"
+#include "app/qt/window/colours.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/font_points.h"
 #include "base/cp1252.h"
 
 namespace skyvane {

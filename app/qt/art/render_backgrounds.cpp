@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/qt/background_images.h"
+#include "app/qt/art/background_images.h"
 
 namespace {
 

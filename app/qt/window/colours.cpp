@@ -1,4 +1,4 @@
-#include "app/qt/colours.h"
+#include "app/qt/window/colours.h"
 
 #include <QApplication>
 #include <QPalette>

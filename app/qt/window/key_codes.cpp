@@ -1,4 +1,4 @@
-#include "app/qt/key_codes.h"
+#include "app/qt/window/key_codes.h"
 
 namespace skyvane {
 

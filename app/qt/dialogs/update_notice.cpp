@@ -1,10 +1,10 @@
-#include "app/qt/update_notice.h"
+#include "app/qt/dialogs/update_notice.h"
 
 #include <QEvent>
 #include <QLabel>
 
-#include "app/qt/display_text.h"
-#include "app/qt/gps_window.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/gps_window.h"
 #include "base/twips.h"
 
 namespace skyvane {

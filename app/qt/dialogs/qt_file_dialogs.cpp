@@ -1,10 +1,10 @@
-#include "app/qt/qt_file_dialogs.h"
+#include "app/qt/dialogs/qt_file_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/qt/display_text.h"
+#include "app/qt/window/display_text.h"
 
 namespace skyvane {
 

@@ -5,13 +5,13 @@
 #include <QMenuBar>
 #include <cstdint>
 
-#include "app/qt/background_images.h"
-#include "app/qt/colours.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/art/background_images.h"
+#include "app/qt/window/colours.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
+#include "app/qt/window/window_surface.h"
 #include "base/twips.h"
-#include "app/qt/window_surface.h"
 #include "seams/control_names.h"
 
 namespace skyvane {

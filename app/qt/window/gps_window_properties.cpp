@@ -2,16 +2,16 @@
 #include <QLayout>
 #include <cmath>
 
-#include "app/qt/colours.h"
-#include "app/qt/display_text.h"
-#include "app/qt/font_points.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/label.h"
-#include "app/qt/mouse_pointer.h"
-#include "app/qt/picture_box.h"
-#include "base/twips.h"
-#include "app/qt/window_surface.h"
+#include "app/qt/window/colours.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/font_points.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/mouse_pointer.h"
+#include "app/qt/window/picture_box.h"
+#include "app/qt/window/window_surface.h"
 #include "base/cp1252.h"
+#include "base/twips.h"
 
 namespace skyvane {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The layout's clearing of the instrument boxes and the window's background on the real
 // window.
-#include "app/qt/gps_window.h"
+#include "app/qt/window/gps_window.h"
 #include "layout/layout_engine.h"
 
 namespace skyvane {

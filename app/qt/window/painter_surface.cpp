@@ -1,15 +1,15 @@
-#include "app/qt/painter_surface.h"
+#include "app/qt/window/painter_surface.h"
 
 #include <QFontMetricsF>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 
-#include "app/qt/banded_draw.h"
-#include "app/qt/colours.h"
-#include "app/qt/display_text.h"
-#include "app/qt/gps_window.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/window/banded_draw.h"
+#include "app/qt/window/colours.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/picture_box.h"
 #include "base/twips.h"
 
 namespace skyvane {

@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-#include "app/qt/gps_window.h"
-#include "app/qt/key_codes.h"
-#include "app/qt/mouse_pointer.h"
+#include "app/qt/window/gps_window.h"
+#include "app/qt/window/key_codes.h"
+#include "app/qt/window/mouse_pointer.h"
+#include "app/qt/window/window_surface.h"
 #include "base/twips.h"
-#include "app/qt/window_surface.h"
 #include "seams/mouse.h"
 
 namespace skyvane {

@@ -1,4 +1,4 @@
-#include "app/qt/info_dialog.h"
+#include "app/qt/dialogs/info_dialog.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/qt/display_text.h"
+#include "app/qt/window/display_text.h"
 #include "base/twips.h"
 
 namespace skyvane {

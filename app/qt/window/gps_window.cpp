@@ -1,4 +1,4 @@
-#include "app/qt/gps_window.h"
+#include "app/qt/window/gps_window.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -13,13 +13,13 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "app/qt/background_images.h"
-#include "app/qt/display_text.h"
-#include "app/qt/key_codes.h"
-#include "app/qt/label.h"
-#include "app/qt/picture_box.h"
+#include "app/qt/art/background_images.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/key_codes.h"
+#include "app/qt/window/label.h"
+#include "app/qt/window/picture_box.h"
+#include "app/qt/window/window_surface.h"
 #include "base/twips.h"
-#include "app/qt/window_surface.h"
 #include "seams/control_names.h"
 
 namespace skyvane {

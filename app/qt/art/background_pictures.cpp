@@ -1,7 +1,7 @@
 #include <QByteArray>
 #include <cstddef>
 
-#include "app/qt/background_images.h"
+#include "app/qt/art/background_images.h"
 
 namespace skyvane {
 

@@ -1,9 +1,9 @@
-#include "app/qt/qt_seams.h"
+#include "app/qt/platform/qt_seams.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "app/qt/display_text.h"
+#include "app/qt/window/display_text.h"
 
 namespace skyvane {
 

@@ -1,4 +1,4 @@
-#include "app/qt/label.h"
+#include "app/qt/window/label.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -14,8 +14,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/qt/display_text.h"
-#include "app/qt/mouse_pointer.h"
+#include "app/qt/window/display_text.h"
+#include "app/qt/window/mouse_pointer.h"
 
 namespace skyvane {
 

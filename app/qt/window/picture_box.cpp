@@ -1,11 +1,11 @@
-#include "app/qt/picture_box.h"
+#include "app/qt/window/picture_box.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "app/qt/banded_draw.h"
-#include "app/qt/mouse_pointer.h"
+#include "app/qt/window/banded_draw.h"
+#include "app/qt/window/mouse_pointer.h"
 
 namespace skyvane {
 

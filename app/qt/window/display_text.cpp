@@ -1,4 +1,4 @@
-#include "app/qt/display_text.h"
+#include "app/qt/window/display_text.h"
 
 #include "base/cp1252.h"
 
