@@ -2,11 +2,13 @@
 # Fails on an include that runs from a lower floor up into a higher one, or sideways into a
 # subsystem that the including one may not use. The floors, from the ground up:
 #   base -> seams -> subsystems -> app/core -> app/qt -> tools
+# and within app/qt: art -> window -> dialogs, platform -> the program in app/qt itself.
 # Each line below names a folder and the folders it may include besides itself. The tests,
 # benchmarks and fuzzers follow rules of their own, further down.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+qt_roles="app/qt/art app/qt/window app/qt/dialogs app/qt/platform"
 declare -A allowed=(
   [base]=""
   [seams]="base"
@@ -21,7 +23,11 @@ declare -A allowed=(
   [winproc]="base seams nmea"
   [recording]="base seams nmea"
   [app/core]="base seams i18n layout settings nmea tmc link instruments online winproc recording"
-  [app/qt]="base seams i18n layout settings nmea tmc link instruments online winproc recording app/core"
+  [app/qt/art]="base"
+  [app/qt/window]="base seams i18n layout instruments app/qt/art"
+  [app/qt/dialogs]="base seams app/qt/window"
+  [app/qt/platform]="base seams app/qt/window"
+  [app/qt]="base seams i18n layout settings nmea tmc link instruments online winproc recording app/core $qt_roles"
   [tools/replay]="base seams i18n layout settings nmea tmc link instruments online winproc recording app/core"
   [tools/sim]="base seams i18n settings nmea tmc recording"
 )
@@ -30,7 +36,7 @@ declare -A allowed=(
 # what <folder> may use, <folder> itself and tests/support ("support/..."); a test folder whose
 # tests drive their folder through more of the program names what more it needs here.
 declare -A test_extra=(
-  [tests/app/core]="app/qt"                      # the conductor and the start-up on the real window
+  [tests/app/core]="app/qt/window app/qt/platform" # the conductor and the start-up on the real window
   [tests/nmea]="app/core tools/replay"           # the labels and the ladder in real passes and in the replay
   [tests/link]="app/core"                        # the acquisition against a receiver plugged in while it runs
   [tests/winproc]="app/core"                     # power events on the running acquisition
@@ -47,9 +53,10 @@ bench_may="${allowed[app/qt]} app/qt"
 fuzz_may="${allowed[app/core]}"
 
 # Sets folder to the folder an include path or a file belongs to: its first part, two for app/
-# and tools/.
+# and tools/, three for the folders in app/qt.
 folder_of() {
   case $1 in
+    app/qt/*/*) local rest=${1#app/qt/}; folder=app/qt/${rest%%/*} ;;
     app/*/* | tools/*/*) local rest=${1#*/}; folder=${1%%/*}/${rest%%/*} ;;
     *) folder=${1%%/*} ;;
   esac
@@ -64,7 +71,7 @@ rules_for() {
       from=tests/$folder
       if [[ $folder == support ]]; then
         may=$support_may
-        if grep -q '^#include <Q' "$1"; then may+=" app/qt"; fi
+        if grep -q '^#include <Q' "$1"; then may+=" app/qt $qt_roles"; fi
       else
         may="${allowed[$folder]-} $folder tests/support ${test_extra[$from]-}"
       fi
@@ -77,6 +84,7 @@ rules_for() {
 
 dirs=()
 for dir in "${!allowed[@]}" tests bench fuzz; do
+  [[ $dir == app/qt/* ]] && continue  # searched with app/qt
   if [[ -d "$root/$dir" ]]; then dirs+=("$root/$dir"); fi
 done
 
