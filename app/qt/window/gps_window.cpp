@@ -1,13 +1,10 @@
 #include "app/qt/window/gps_window.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -18,6 +15,7 @@
 #include "app/qt/window/key_codes.h"
 #include "app/qt/window/label.h"
 #include "app/qt/window/picture_box.h"
+#include "app/qt/window/window_menus.h"
 #include "app/qt/window/window_surface.h"
 #include "base/twips.h"
 #include "seams/control_names.h"
@@ -54,7 +52,8 @@ GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent) {
     surface_->setBackgroundSource(windowBackgroundImage);
     setCentralWidget(surface_);
 
-    buildMenus();
+    menus_ = std::make_unique<WindowMenus>(
+        *this, [this](const char* what, std::string_view name) { reportUnknownName(what, name); });
     buildControls();
 
     timer_ = new QTimer(this);
@@ -107,35 +106,42 @@ void GPSWindow::setWindowCaptionSuffix(const std::string& text) {
     setWindowTitle(toDisplayText(windowCaption_ + windowCaptionSuffix_));
 }
 
-bool GPSWindow::menuExists(std::string_view array, int index) const {
-    return findMenu(array, index) != nullptr;
-}
+bool GPSWindow::menuExists(std::string_view array, int index) const { return menus_->exists(array, index); }
 
-std::string GPSWindow::menuCaption(std::string_view array, int index) const {
-    const MenuEntry* entry = findMenu(array, index);
-    return entry ? entry->caption : std::string();
-}
+std::string GPSWindow::menuCaption(std::string_view array, int index) const { return menus_->caption(array, index); }
 
 void GPSWindow::setMenuCaption(std::string_view array, int index, const std::string& text) {
-    MenuEntry* entry = findMenu(array, index);
-    if (!entry) return;
-    entry->caption = text;
-    // An item that holds others stays a menu whatever its caption.
-    const bool separator = text == "-" && !entry->subMenu;
-    entry->action->setSeparator(separator);
-    entry->action->setText(separator ? QString() : toDisplayText(text));
+    menus_->setCaption(array, index, text);
 }
 
-bool GPSWindow::menuEnabled(std::string_view array, int index) const {
-    const MenuEntry* entry = findMenu(array, index);
-    return entry && entry->enabled;
-}
+bool GPSWindow::menuEnabled(std::string_view array, int index) const { return menus_->enabled(array, index); }
 
 void GPSWindow::setMenuEnabled(std::string_view array, int index, bool enabled) {
-    MenuEntry* entry = findMenu(array, index);
-    if (!entry) return;
-    entry->enabled = enabled;
-    entry->action->setEnabled(enabled);
+    menus_->setEnabled(array, index, enabled);
+}
+
+bool GPSWindow::menuChecked(std::string_view array, int index) const { return menus_->checked(array, index); }
+
+void GPSWindow::setMenuChecked(std::string_view array, int index, bool checked) {
+    menus_->setChecked(array, index, checked);
+}
+
+void GPSWindow::popUpMenu(std::string_view array, int index) { menus_->popUp(array, index); }
+
+QAction* GPSWindow::menuAction(std::string_view array, int index) const { return menus_->action(array, index); }
+
+bool GPSWindow::menuVisible(std::string_view array, int index) const { return menus_->visible(array, index); }
+
+void GPSWindow::setMenuVisible(std::string_view array, int index, bool visible) {
+    menus_->setVisible(array, index, visible);
+}
+
+QMenu* GPSWindow::subMenu(std::string_view array, int index) const { return menus_->subMenu(array, index); }
+
+QMenu* GPSWindow::formatMenu() const { return menus_->formatMenu(); }
+
+void GPSWindow::setMenuHandler(std::function<void(std::string_view, int)> handler) {
+    menus_->setHandler(std::move(handler));
 }
 
 void GPSWindow::setTimerEnabled(bool enabled) {
@@ -218,76 +224,6 @@ QImage GPSWindow::backgroundImage() const {
 
 void GPSWindow::setBackgroundImage(const QImage& image) {
     surface_->setBackgroundImage(image);
-}
-
-void GPSWindow::addMenuEntry(std::string_view array, int index, const std::string& caption,
-                             QAction* action, QMenu* subMenu) {
-    MenuEntry& entry = menus_[std::string(array)][index];
-    entry.action = action;
-    entry.subMenu = subMenu;
-    action->setObjectName(QStringLiteral("%1(%2)").arg(nameText(array)).arg(index));
-    setMenuCaption(array, index, caption);
-    if (subMenu) return;
-    connect(action, &QAction::triggered, this, [this, name = std::string(array), index, action] {
-        // A click does not tick: the tick is the command's to set, as the handler decides.
-        if (action->isCheckable()) action->setChecked(!action->isChecked());
-        if (menuHandler_) menuHandler_(name, index);
-    });
-}
-
-const GPSWindow::MenuEntry* GPSWindow::findMenu(std::string_view array, int index) const {
-    auto arrayIt = menus_.find(array);
-    if (arrayIt == menus_.end()) {
-        reportUnknownName("menu array", array);
-        return nullptr;
-    }
-    auto it = arrayIt->second.find(index);
-    return it == arrayIt->second.end() ? nullptr : &it->second;
-}
-
-GPSWindow::MenuEntry* GPSWindow::findMenu(std::string_view array, int index) {
-    return const_cast<MenuEntry*>(std::as_const(*this).findMenu(array, index));
-}
-
-QAction* GPSWindow::menuAction(std::string_view array, int index) const {
-    const MenuEntry* entry = findMenu(array, index);
-    return entry ? entry->action : nullptr;
-}
-
-bool GPSWindow::menuVisible(std::string_view array, int index) const {
-    const MenuEntry* entry = findMenu(array, index);
-    return entry && entry->action->isVisible();
-}
-
-void GPSWindow::setMenuVisible(std::string_view array, int index, bool visible) {
-    if (MenuEntry* entry = findMenu(array, index)) entry->action->setVisible(visible);
-}
-
-bool GPSWindow::menuChecked(std::string_view array, int index) const {
-    const MenuEntry* entry = findMenu(array, index);
-    return entry && entry->action->isChecked();
-}
-
-void GPSWindow::setMenuChecked(std::string_view array, int index, bool checked) {
-    MenuEntry* entry = findMenu(array, index);
-    if (!entry) return;
-    if (checked) entry->action->setCheckable(true);
-    entry->action->setChecked(checked);
-}
-
-void GPSWindow::popUpMenu(std::string_view array, int index) {
-    QMenu* menu = array == ctl::MFormat ? formatMenu_ : array == ctl::Menu ? subMenu(array, index) : nullptr;
-    // exec returns after the chosen action's triggered signal, and so its handler, has run.
-    if (menu) menu->exec(QCursor::pos());
-}
-
-QMenu* GPSWindow::subMenu(std::string_view array, int index) const {
-    const MenuEntry* entry = findMenu(array, index);
-    return entry ? entry->subMenu : nullptr;
-}
-
-void GPSWindow::setMenuHandler(std::function<void(std::string_view, int)> handler) {
-    menuHandler_ = std::move(handler);
 }
 
 void GPSWindow::setKeyDownHandler(std::function<void(int, int)> handler) {

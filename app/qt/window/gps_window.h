@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ namespace skyvane {
 struct MouseEvent;
 class Label;
 class PictureBox;
+class WindowMenus;
 class WindowSurface;
 
 class GPSWindow : public QMainWindow, public WindowControls, public ControlProperties {
@@ -116,7 +118,7 @@ public:
     // The pop-up of a menu item that holds others (`Menu` 6, 13, 15), or nullptr.
     QMenu* subMenu(std::string_view array, int index) const;
     // `MFormat` "Labelformat": never in the menu bar, popped up over a control.
-    QMenu* formatMenu() const { return formatMenu_; }
+    QMenu* formatMenu() const;
     // Runs on every click of a menu command. A click does not tick or untick an item; the
     // handler decides that with setMenuChecked.
     void setMenuHandler(std::function<void(std::string_view array, int index)> handler);
@@ -159,22 +161,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct MenuEntry {
-        QAction* action = nullptr;
-        QMenu* subMenu = nullptr;
-        std::string caption;
-        // Kept apart from the action, which reports every hidden item as disabled.
-        bool enabled = true;
-    };
-    using MenuArray = std::map<int, MenuEntry>;
-
     void buildControls();
-    void buildMenus();
     void addControl(QWidget* widget, std::string_view name);
-    void addMenuEntry(std::string_view array, int index, const std::string& caption, QAction* action,
-                      QMenu* subMenu);
-    const MenuEntry* findMenu(std::string_view array, int index) const;
-    MenuEntry* findMenu(std::string_view array, int index);
     void reportUnknownName(const char* what, std::string_view name) const;
     void applyTimer();
     QObject* firstKeyReceiver() const;
@@ -189,9 +177,8 @@ private:
     WindowSurface* surface_ = nullptr;
     std::vector<QWidget*> order_;
     std::map<std::string, QWidget*, std::less<>> controls_;
-    std::map<std::string, MenuArray, std::less<>> menus_;
+    std::unique_ptr<WindowMenus> menus_;
     mutable std::set<std::string, std::less<>> reportedUnknownNames_;
-    QMenu* formatMenu_ = nullptr;
     std::string windowCaption_;
     std::string windowCaptionSuffix_;
 
@@ -199,7 +186,6 @@ private:
     bool timerEnabled_ = false;
     int timerInterval_ = 100;
 
-    std::function<void(std::string_view, int)> menuHandler_;
     std::function<void()> timerHandler_;
     std::function<void(int, int)> keyDownHandler_;
     std::function<void(int, int)> keyUpHandler_;

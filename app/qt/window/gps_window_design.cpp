@@ -1,8 +1,5 @@
-// The window as designed: every label, instrument box and menu item with its design values.
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
+// The window as designed: every label and instrument box with its design values. The menus are
+// designed in window_menus.cpp.
 #include <cstdint>
 
 #include "app/qt/art/background_images.h"
@@ -59,9 +56,8 @@ constexpr BoxDesign Boxes[] = {
 
 enum Alignment { AlignLeft, AlignRight, AlignCentre };
 
-// The parent of a label that lies on the window, the parent array of a menu-bar entry.
+// The parent of a label that lies on the window.
 constexpr std::string_view OnWindow;
-constexpr std::string_view OnMenuBar;
 
 struct LabelDesign {
     std::string_view name;
@@ -120,43 +116,6 @@ constexpr std::string_view ControlOrder[] = {
     ctl::GPS_DGPS, ctl::GPS_Hoehe, ctl::GPS_Empfang, ctl::Buffer, ctl::GPS_Satelliten,
     ctl::GPS_Status, ctl::GPS_Lgrad, ctl::GPS_Bgrad, ctl::Uhrzeit, ctl::GPS_Daten,
     ctl::Geschwindigkeit, ctl::Kilometer,
-};
-
-struct MenuDesign {
-    std::string_view array;
-    int index;
-    const char* caption;  // Windows-1252
-    std::string_view parentArray;  // OnMenuBar, an array, or the format menu MFormat
-    int parentIndex;
-    bool holdsItems, visible, enabled, checkable, checked;
-};
-
-constexpr MenuDesign Menus[] = {
-    {ctl::Menu, 0, "Start", OnMenuBar, 0, false, true, true, false, false},
-    {ctl::Menu, 1, "&Pause", OnMenuBar, 0, false, true, false, false, false},
-    {ctl::Menu, 2, "&Stop", OnMenuBar, 0, false, false, true, false, false},
-    {ctl::Menu, 3, "&Weiter", OnMenuBar, 0, false, false, true, false, false},
-    {ctl::Menu, 6, "&Oberfl\xE4" "che", OnMenuBar, 0, true, false, true, false, false},
-    {ctl::Menu, 13, "E&xtras", OnMenuBar, 0, true, true, true, false, false},
-    {ctl::Menu, 15, "&Info", OnMenuBar, 0, true, true, true, false, false},
-    {ctl::Menu, 16, "E&nde", OnMenuBar, 0, false, true, true, false, false},
-    {ctl::MOber, 41, "Oberfl\xE4" "che gesperrt", ctl::Menu, 6, false, true, true, true, true},
-    {ctl::MOber, 42, "Oberfl\xE4" "chen Reset...", ctl::Menu, 6, false, true, true, false, false},
-    {ctl::MExtra, 4, "Google Earth", ctl::Menu, 13, false, true, true, false, false},
-    {ctl::MExtra, 5, "Karte im Internet", ctl::Menu, 13, false, true, true, false, false},
-    {ctl::MExtra, 6, "Empf\xE4nger &aufzeichnen...", ctl::Menu, 13, false, true, true, true, false},
-    {ctl::MExtra, 7, "Aufzeichnung &abspielen...", ctl::Menu, 13, false, true, true, false, false},
-    {ctl::MExtra, 8, "Abspiel&tempo: #1\xD7", ctl::Menu, 13, false, true, true, false, false},
-    {ctl::MExtra, 9, "Spur als &GPX speichern...", ctl::Menu, 13, false, true, true, false, false},
-    {ctl::Minfo, 1, "Homepage", ctl::Menu, 15, false, true, true, false, false},
-    {ctl::Minfo, 4, "-", ctl::Menu, 15, false, true, true, false, false},
-    {ctl::Minfo, 6, "Info", ctl::Menu, 15, false, true, true, false, false},
-    {ctl::Minfo, 8, "-", ctl::Menu, 15, false, true, true, false, false},
-    {ctl::Minfo, 9, "Update", ctl::Menu, 15, false, true, true, false, false},
-    {ctl::MTMaus, 2, "Schriftart...", ctl::MFormat, 0, false, true, true, false, false},
-    {ctl::MTMaus, 3, "Schriftfarbe...", ctl::MFormat, 0, false, true, true, false, false},
-    {ctl::MTMaus, 4, "Hintergrund...", ctl::MFormat, 0, false, true, true, false, false},
-    {ctl::MTMaus, 5, "Transparent", ctl::MFormat, 0, false, true, true, true, false},
 };
 
 QRect pixelRect(int left, int top, int width, int height) {
@@ -223,47 +182,6 @@ void GPSWindow::buildControls() {
     made.at(std::string(ctl::Geschwindigkeit))->raise();
 
     for (std::string_view name : ControlOrder) addControl(made.at(std::string(name)), name);
-}
-
-void GPSWindow::buildMenus() {
-    // The menu bar and its menus keep the desktop's look, not the window's yellow on black.
-    QFont systemFont = QApplication::font();
-    systemFont.setResolveMask(QFont::AllPropertiesResolved);
-    QPalette systemPalette = QApplication::palette();
-    systemPalette.setResolveMask(~QPalette::ResolveMask(0));
-    menuBar()->setFont(systemFont);
-    menuBar()->setPalette(systemPalette);
-
-    // The format menu has no place in the menu bar; it only pops up over a control.
-    formatMenu_ = new QMenu(QStringLiteral("Labelformat"), this);
-    formatMenu_->setObjectName(
-        QString::fromLatin1(ctl::MFormat.data(), static_cast<qsizetype>(ctl::MFormat.size())));
-
-    for (const MenuDesign& design : Menus) {
-        QAction* action = nullptr;
-        QMenu* holder = nullptr;
-        if (design.parentArray == OnMenuBar) {
-            if (design.holdsItems) {
-                holder = menuBar()->addMenu(QString());
-                action = holder->menuAction();
-            } else {
-                action = new QAction(this);
-                menuBar()->addAction(action);
-            }
-        } else {
-            QMenu* parentMenu = design.parentArray == ctl::MFormat
-                                    ? formatMenu_
-                                    : subMenu(design.parentArray, design.parentIndex);
-            action = new QAction(parentMenu);
-            parentMenu->addAction(action);
-        }
-        addMenuEntry(design.array, design.index, design.caption, action, holder);
-        action->setVisible(design.visible);
-        setMenuEnabled(design.array, design.index, design.enabled);
-        action->setCheckable(design.checkable);
-        action->setChecked(design.checked);
-    }
-    menuBar()->addMenu(formatMenu_)->setVisible(false);
 }
 
 }  // namespace skyvane
