@@ -16,6 +16,7 @@
 #include "app/qt/window/label.h"
 #include "app/qt/window/picture_box.h"
 #include "app/qt/window/window_menus.h"
+#include "app/qt/window/window_mouse.h"
 #include "app/qt/window/window_surface.h"
 #include "base/twips.h"
 #include "seams/control_names.h"
@@ -34,7 +35,7 @@ QString nameText(std::string_view name) {
 
 }  // namespace
 
-GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent) {
+GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent), mouse_(std::make_unique<WindowMouse>(*this)) {
     setObjectName(nameText(MainWindowName));
     setWindowCaption("Skyvane - Orbilux Freeware Version");
 
@@ -188,6 +189,13 @@ std::vector<QWidget*> GPSWindow::controlsInOrder() const {
     return order_;
 }
 
+std::string_view GPSWindow::controlName(const QObject* object) const {
+    if (object == surface_) return MainWindowName;
+    for (const auto& [name, widget] : controls_)
+        if (widget == object) return name;
+    return {};
+}
+
 int GPSWindow::tabIndex(const QWidget* control) {
     const QVariant value = control ? control->property(TabIndexProperty) : QVariant();
     return value.isValid() ? value.toInt() : -1;
@@ -226,6 +234,14 @@ void GPSWindow::setBackgroundImage(const QImage& image) {
     surface_->setBackgroundImage(image);
 }
 
+void GPSWindow::setMouseHandler(std::function<void(std::string_view, const MouseEvent&)> handler) {
+    mouse_->setHandler(std::move(handler));
+}
+
+void GPSWindow::setPressHint(std::function<int(std::string_view, float, float)> hint) {
+    mouse_->setPressHint(std::move(hint));
+}
+
 void GPSWindow::setKeyDownHandler(std::function<void(int, int)> handler) {
     keyDownHandler_ = std::move(handler);
 }
@@ -244,7 +260,7 @@ QObject* GPSWindow::firstKeyReceiver() const {
 bool GPSWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
-        if (routeMouse(watched, static_cast<QMouseEvent*>(event))) return true;
+        if (mouse_->route(watched, static_cast<QMouseEvent*>(event))) return true;
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == firstKeyReceiver()) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -28,7 +28,6 @@
 
 class QAction;
 class QMenu;
-class QMouseEvent;
 class QTimer;
 
 namespace skyvane {
@@ -37,6 +36,7 @@ struct MouseEvent;
 class Label;
 class PictureBox;
 class WindowMenus;
+class WindowMouse;
 class WindowSurface;
 
 class GPSWindow : public QMainWindow, public WindowControls, public ControlProperties {
@@ -100,6 +100,9 @@ public:
     Label* label(std::string_view name) const;
     PictureBox* pictureBox(std::string_view name) const;
     std::vector<QWidget*> controlsInOrder() const;
+    // The design name of a label, a picture box or the inner area (MainWindowName); empty for
+    // any other object.
+    std::string_view controlName(const QObject* object) const;
     // The design's TabIndex (the control's row for the layout, -1 for other widgets) and Tag.
     static int tabIndex(const QWidget* control);
     static QString tag(const QWidget* control);
@@ -148,7 +151,7 @@ public:
     // release with the control the button went down on, its position taken from where that
     // control is now. Other buttons, and moves with none of the three held, are not reported.
     // A double click gives Down, Up and Up: its second press arrives as the double click,
-    // which stays with the controls' double-click handlers. (gps_window_mouse.cpp)
+    // which stays with the controls' double-click handlers. (WindowMouse)
     void setMouseHandler(std::function<void(std::string_view control, const MouseEvent& event)> handler);
     // What a left press at x, y (twips) on the control would start, as a mouse pointer number.
     // While no button is held, a control whose pointer is 0 shows that shape under the mouse;
@@ -167,17 +170,12 @@ private:
     void applyTimer();
     QObject* firstKeyReceiver() const;
     void unload();
-    // The label, picture box or inner area a mouse event went to, by design name; empty for
-    // any other object.
-    std::string_view mouseControlName(const QObject* watched) const;
-    // True when the event is consumed.
-    bool routeMouse(QObject* watched, QMouseEvent* event);
-    void applyPressHint(QWidget* widget, std::string_view control, float x, float y);
 
     WindowSurface* surface_ = nullptr;
     std::vector<QWidget*> order_;
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::unique_ptr<WindowMenus> menus_;
+    std::unique_ptr<WindowMouse> mouse_;
     mutable std::set<std::string, std::less<>> reportedUnknownNames_;
     std::string windowCaption_;
     std::string windowCaptionSuffix_;
@@ -192,8 +190,6 @@ private:
     std::function<bool()> closeHandler_;
     std::function<void()> unloadHandler_;
     std::function<void()> resizeHandler_;
-    std::function<void(std::string_view, const MouseEvent&)> mouseHandler_;
-    std::function<int(std::string_view, float, float)> pressHint_;
     int windowMousePointer_ = 0;
     bool closingByProgram_ = false;
     bool askingToClose_ = false;

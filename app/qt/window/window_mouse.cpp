@@ -1,5 +1,5 @@
-// Mouse buttons on the controls and the inner area, handed to the window's mouse handler, and
-// the shape a press would give shown while the mouse only hovers.
+#include "app/qt/window/window_mouse.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
@@ -7,7 +7,6 @@
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/key_codes.h"
 #include "app/qt/window/mouse_pointer.h"
-#include "app/qt/window/window_surface.h"
 #include "base/twips.h"
 #include "seams/mouse.h"
 
@@ -26,38 +25,32 @@ float twips(qreal pixels) { return static_cast<float>(pixels * TwipsPerPixel); }
 
 }  // namespace
 
-void GPSWindow::setMouseHandler(std::function<void(std::string_view, const MouseEvent&)> handler) {
-    mouseHandler_ = std::move(handler);
+void WindowMouse::setHandler(std::function<void(std::string_view, const MouseEvent&)> handler) {
+    handler_ = std::move(handler);
 }
 
-void GPSWindow::setPressHint(std::function<int(std::string_view, float, float)> hint) {
+void WindowMouse::setPressHint(std::function<int(std::string_view, float, float)> hint) {
     pressHint_ = std::move(hint);
     // Moves without a button reach a widget only while it tracks the mouse, and only the hint
     // wants them.
     const bool tracking = static_cast<bool>(pressHint_);
-    surface_->setMouseTracking(tracking);
-    for (QWidget* widget : order_) widget->setMouseTracking(tracking);
+    window_.surface()->setMouseTracking(tracking);
+    for (QWidget* widget : window_.controlsInOrder()) widget->setMouseTracking(tracking);
 }
 
-std::string_view GPSWindow::mouseControlName(const QObject* watched) const {
-    if (watched == surface_) return MainWindowName;
-    for (const auto& [name, widget] : controls_)
-        if (widget == watched) return name;
-    return {};
-}
-
-bool GPSWindow::routeMouse(QObject* watched, QMouseEvent* event) {
-    if (!mouseHandler_ && !pressHint_) return false;
-    const std::string_view name = mouseControlName(watched);
+bool WindowMouse::route(QObject* watched, QMouseEvent* event) {
+    if (!handler_ && !pressHint_) return false;
+    const std::string_view name = window_.controlName(watched);
     if (name.empty()) return false;
+    QWidget* surface = window_.surface();
 
     MouseEvent mouse;
     mouse.shift = shiftState(event->modifiers());
     // The inner area moves with the window while it is dragged. The window system may report
     // positions against where the window was before the last move reached it; the pointer's
     // place on the desktop against where the window is now does not lag.
-    const QPointF position = watched == surface_
-                                 ? event->globalPosition() - QPointF(surface_->mapToGlobal(QPoint(0, 0)))
+    const QPointF position = watched == surface
+                                 ? event->globalPosition() - QPointF(surface->mapToGlobal(QPoint(0, 0)))
                                  : event->position();
     mouse.x = twips(position.x());
     mouse.y = twips(position.y());
@@ -84,21 +77,21 @@ bool GPSWindow::routeMouse(QObject* watched, QMouseEvent* event) {
         }
         break;
     }
-    if (mouse.button == 0 || !mouseHandler_) return false;
-    mouseHandler_(name, mouse);
+    if (mouse.button == 0 || !handler_) return false;
+    handler_(name, mouse);
     // Where windows may not place themselves, the compositor moves the window for us.
-    if (watched == surface_ && mouse.action == MouseAction::Down && mouse.button == LeftButton && pressHint_ &&
+    if (watched == surface && mouse.action == MouseAction::Down && mouse.button == LeftButton && pressHint_ &&
         pressHint_(name, mouse.x, mouse.y) == PointerMove &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle())
-        windowHandle()->startSystemMove();
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && window_.windowHandle())
+        window_.windowHandle()->startSystemMove();
     // Qt passes an event that is not accepted on to the parent even when a filter took it.
     event->accept();
     return true;
 }
 
-void GPSWindow::applyPressHint(QWidget* widget, std::string_view control, float x, float y) {
+void WindowMouse::applyPressHint(QWidget* widget, std::string_view control, float x, float y) {
     // A kept shape other than the arrow shows as it is: it tells a drag in progress.
-    if (mousePointer(control).value_or(PointerDefault) != PointerDefault) return;
+    if (window_.mousePointer(control).value_or(PointerDefault) != PointerDefault) return;
     widget->setCursor(cursorForPointer(pressHint_(control, x, y)));
 }
 
