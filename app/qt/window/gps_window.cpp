@@ -17,6 +17,7 @@
 #include "app/qt/window/picture_box.h"
 #include "app/qt/window/window_menus.h"
 #include "app/qt/window/window_mouse.h"
+#include "app/qt/window/window_properties.h"
 #include "app/qt/window/window_surface.h"
 #include "base/twips.h"
 #include "seams/control_names.h"
@@ -35,7 +36,10 @@ QString nameText(std::string_view name) {
 
 }  // namespace
 
-GPSWindow::GPSWindow(QWidget* parent) : QMainWindow(parent), mouse_(std::make_unique<WindowMouse>(*this)) {
+GPSWindow::GPSWindow(QWidget* parent)
+    : QMainWindow(parent),
+      mouse_(std::make_unique<WindowMouse>(*this)),
+      properties_(std::make_unique<WindowProperties>(*this)) {
     setObjectName(nameText(MainWindowName));
     setWindowCaption("Skyvane - Orbilux Freeware Version");
 
@@ -163,6 +167,66 @@ void GPSWindow::applyTimer() {
     else
         timer_->stop();
 }
+
+std::vector<std::string> GPSWindow::controlNames() const { return properties_->controlNames(); }
+
+ControlKind GPSWindow::kind(std::string_view control) const { return properties_->kind(control); }
+
+int GPSWindow::tabIndexOf(std::string_view control) const { return properties_->tabIndexOf(control); }
+
+std::string GPSWindow::tagOf(std::string_view control) const { return properties_->tagOf(control); }
+
+std::optional<double> GPSWindow::number(std::string_view control, NumberProperty property) const {
+    return properties_->number(control, property);
+}
+
+bool GPSWindow::setNumber(std::string_view control, NumberProperty property, double value) {
+    return properties_->setNumber(control, property, value);
+}
+
+std::optional<bool> GPSWindow::flag(std::string_view control, FlagProperty property) const {
+    return properties_->flag(control, property);
+}
+
+bool GPSWindow::setFlag(std::string_view control, FlagProperty property, bool on) {
+    return properties_->setFlag(control, property, on);
+}
+
+std::optional<std::uint32_t> GPSWindow::colour(std::string_view control, ColourProperty property) const {
+    return properties_->colour(control, property);
+}
+
+bool GPSWindow::setColour(std::string_view control, ColourProperty property, std::uint32_t value) {
+    return properties_->setColour(control, property, value);
+}
+
+std::optional<std::string> GPSWindow::fontName(std::string_view control) const {
+    return properties_->fontName(control);
+}
+
+bool GPSWindow::setFontName(std::string_view control, const std::string& name) {
+    return properties_->setFontName(control, name);
+}
+
+std::optional<int> GPSWindow::backStyle(std::string_view control) const { return properties_->backStyle(control); }
+
+bool GPSWindow::setBackStyle(std::string_view control, int style) { return properties_->setBackStyle(control, style); }
+
+std::optional<TextAlignment> GPSWindow::alignment(std::string_view control) const {
+    return properties_->alignment(control);
+}
+
+std::optional<int> GPSWindow::mousePointer(std::string_view control) const {
+    return properties_->mousePointer(control);
+}
+
+bool GPSWindow::setMousePointer(std::string_view control, int pointer) {
+    return properties_->setMousePointer(control, pointer);
+}
+
+WindowState GPSWindow::mainWindowState() const { return properties_->mainWindowState(); }
+
+void GPSWindow::setMainWindowState(WindowState state) { properties_->setMainWindowState(state); }
 
 QWidget* GPSWindow::control(std::string_view name) const {
     auto it = controls_.find(name);

@@ -37,6 +37,7 @@ class Label;
 class PictureBox;
 class WindowMenus;
 class WindowMouse;
+class WindowProperties;
 class WindowSurface;
 
 class GPSWindow : public QMainWindow, public WindowControls, public ControlProperties {
@@ -72,7 +73,7 @@ public:
     int timerInterval() const override { return timerInterval_; }
     void setTimerInterval(int ms) override;
 
-    // ControlProperties (gps_window_properties.cpp). The window's Width and Height are its
+    // ControlProperties (WindowProperties). The window's Width and Height are its
     // size without the desktop's frame, menu bar included; Left and Top its frame's corner.
     std::vector<std::string> controlNames() const override;
     ControlKind kind(std::string_view control) const override;
@@ -176,6 +177,7 @@ private:
     std::map<std::string, QWidget*, std::less<>> controls_;
     std::unique_ptr<WindowMenus> menus_;
     std::unique_ptr<WindowMouse> mouse_;
+    std::unique_ptr<WindowProperties> properties_;
     mutable std::set<std::string, std::less<>> reportedUnknownNames_;
     std::string windowCaption_;
     std::string windowCaptionSuffix_;
@@ -190,7 +192,6 @@ private:
     std::function<bool()> closeHandler_;
     std::function<void()> unloadHandler_;
     std::function<void()> resizeHandler_;
-    int windowMousePointer_ = 0;
     bool closingByProgram_ = false;
     bool askingToClose_ = false;
     bool unloaded_ = false;

@@ -1,4 +1,5 @@
-// The window's and its controls' properties by design name, in twips, points and colour values.
+#include "app/qt/window/window_properties.h"
+
 #include <QLayout>
 #include <cmath>
 
@@ -9,7 +10,6 @@
 #include "app/qt/window/label.h"
 #include "app/qt/window/mouse_pointer.h"
 #include "app/qt/window/picture_box.h"
-#include "app/qt/window/window_surface.h"
 #include "base/cp1252.h"
 #include "base/twips.h"
 
@@ -45,46 +45,51 @@ bool setFontFlag(QWidget* widget, FlagProperty property, bool on) {
 
 }  // namespace
 
-std::vector<std::string> GPSWindow::controlNames() const {
+std::vector<std::string> WindowProperties::controlNames() const {
     std::vector<std::string> names;
-    names.reserve(order_.size());
-    for (const QWidget* widget : order_) names.push_back(widget->objectName().toStdString());
+    const std::vector<QWidget*> order = window_.controlsInOrder();
+    names.reserve(order.size());
+    for (const QWidget* widget : order) names.push_back(widget->objectName().toStdString());
     return names;
 }
 
-ControlKind GPSWindow::kind(std::string_view control) const {
+ControlKind WindowProperties::kind(std::string_view control) const {
     if (isWindowName(control)) return ControlKind::Window;
-    if (label(control)) return ControlKind::Label;
-    if (pictureBox(control)) return ControlKind::PictureBox;
+    if (window_.label(control)) return ControlKind::Label;
+    if (window_.pictureBox(control)) return ControlKind::PictureBox;
     return ControlKind::None;
 }
 
-int GPSWindow::tabIndexOf(std::string_view control) const { return tabIndex(this->control(control)); }
-
-std::string GPSWindow::tagOf(std::string_view control) const {
-    return utf8ToCp1252(tag(this->control(control)).toStdString());
+int WindowProperties::tabIndexOf(std::string_view control) const {
+    return GPSWindow::tabIndex(window_.control(control));
 }
 
-std::optional<double> GPSWindow::number(std::string_view control, NumberProperty property) const {
+std::string WindowProperties::tagOf(std::string_view control) const {
+    return utf8ToCp1252(GPSWindow::tag(window_.control(control)).toStdString());
+}
+
+std::optional<double> WindowProperties::number(std::string_view control, NumberProperty property) const {
     if (isWindowName(control)) {
         switch (property) {
-            case NumberProperty::Left: return twips(pos().x());
-            case NumberProperty::Top: return twips(pos().y());
-            case NumberProperty::Width: return twips(width());
-            case NumberProperty::Height: return twips(height());
-            case NumberProperty::FontSize: return fontPoints(font());
+            case NumberProperty::Left: return twips(window_.pos().x());
+            case NumberProperty::Top: return twips(window_.pos().y());
+            case NumberProperty::Width: return twips(window_.width());
+            case NumberProperty::Height: return twips(window_.height());
+            case NumberProperty::FontSize: return fontPoints(window_.font());
             case NumberProperty::ScaleWidth:
-            case NumberProperty::ScaleHeight:
+            case NumberProperty::ScaleHeight: {
                 // A window not shown yet places its menu bar and inner area only when asked to.
-                if (QLayout* frame = layout(); frame && !isVisible()) {
+                if (QLayout* frame = window_.layout(); frame && !window_.isVisible()) {
                     frame->invalidate();
                     frame->activate();
                 }
-                return twips(property == NumberProperty::ScaleWidth ? surface_->width() : surface_->height());
+                const QWidget* inner = window_.surface();
+                return twips(property == NumberProperty::ScaleWidth ? inner->width() : inner->height());
+            }
         }
         return std::nullopt;
     }
-    const QWidget* widget = this->control(control);
+    const QWidget* widget = window_.control(control);
     if (!widget) return std::nullopt;
     switch (property) {
         case NumberProperty::Left: return twips(widget->x());
@@ -93,15 +98,15 @@ std::optional<double> GPSWindow::number(std::string_view control, NumberProperty
         case NumberProperty::Height: return twips(widget->height());
         case NumberProperty::FontSize: return fontPoints(widget->font());
         case NumberProperty::ScaleWidth:
-            return pictureBox(control) ? twips(widget->width()) : std::nullopt;
+            return window_.pictureBox(control) ? twips(widget->width()) : std::nullopt;
         case NumberProperty::ScaleHeight:
-            return pictureBox(control) ? twips(widget->height()) : std::nullopt;
+            return window_.pictureBox(control) ? twips(widget->height()) : std::nullopt;
     }
     return std::nullopt;
 }
 
-bool GPSWindow::setNumber(std::string_view control, NumberProperty property, double value) {
-    QWidget* widget = isWindowName(control) ? this : this->control(control);
+bool WindowProperties::setNumber(std::string_view control, NumberProperty property, double value) {
+    QWidget* widget = isWindowName(control) ? &window_ : window_.control(control);
     if (!widget || !acceptedNumber(property, value)) return false;
     const int pixels = twipsToPixels(value);
     switch (property) {
@@ -122,36 +127,36 @@ bool GPSWindow::setNumber(std::string_view control, NumberProperty property, dou
     return false;
 }
 
-std::optional<bool> GPSWindow::flag(std::string_view control, FlagProperty property) const {
-    const QWidget* widget = isWindowName(control) ? this : this->control(control);
+std::optional<bool> WindowProperties::flag(std::string_view control, FlagProperty property) const {
+    const QWidget* widget = isWindowName(control) ? &window_ : window_.control(control);
     if (!widget) return std::nullopt;
     bool on = false;
     if (fontFlag(widget->font(), property, on)) return on;
-    if (property == FlagProperty::Visible) return widget == this ? isVisible() : !widget->isHidden();
-    if (const Label* found = label(control)) {
+    if (property == FlagProperty::Visible) return widget == &window_ ? window_.isVisible() : !widget->isHidden();
+    if (const Label* found = window_.label(control)) {
         if (property == FlagProperty::AutoSize) return found->autoSize();
         if (property == FlagProperty::WordWrap) return found->wordWrap();
     }
-    if (const PictureBox* box = pictureBox(control)) {
+    if (const PictureBox* box = window_.pictureBox(control)) {
         if (property == FlagProperty::AutoSize) return box->autoSize();
     }
     return std::nullopt;
 }
 
-bool GPSWindow::setFlag(std::string_view control, FlagProperty property, bool on) {
-    QWidget* widget = isWindowName(control) ? this : this->control(control);
+bool WindowProperties::setFlag(std::string_view control, FlagProperty property, bool on) {
+    QWidget* widget = isWindowName(control) ? &window_ : window_.control(control);
     if (!widget) return false;
     if (setFontFlag(widget, property, on)) return true;
     if (property == FlagProperty::Visible) {
         widget->setVisible(on);
         return true;
     }
-    if (Label* found = label(control)) {
+    if (Label* found = window_.label(control)) {
         if (property == FlagProperty::AutoSize) found->setAutoSize(on);
         if (property == FlagProperty::WordWrap) found->setWordWrap(on);
         return property == FlagProperty::AutoSize || property == FlagProperty::WordWrap;
     }
-    if (PictureBox* box = pictureBox(control)) {
+    if (PictureBox* box = window_.pictureBox(control)) {
         if (property != FlagProperty::AutoSize) return false;
         box->setAutoSize(on);
         return true;
@@ -159,30 +164,33 @@ bool GPSWindow::setFlag(std::string_view control, FlagProperty property, bool on
     return false;
 }
 
-std::optional<std::uint32_t> GPSWindow::colour(std::string_view control, ColourProperty property) const {
+std::optional<std::uint32_t> WindowProperties::colour(std::string_view control, ColourProperty property) const {
     const bool fore = property == ColourProperty::ForeColor;
-    if (isWindowName(control)) return colourValue(palette().color(fore ? QPalette::WindowText : QPalette::Window));
-    if (const Label* found = label(control)) return colourValue(fore ? found->foreColor() : found->backColor());
-    if (const PictureBox* box = pictureBox(control)) return colourValue(fore ? box->foreColor() : box->backColor());
+    if (isWindowName(control))
+        return colourValue(window_.palette().color(fore ? QPalette::WindowText : QPalette::Window));
+    if (const Label* found = window_.label(control))
+        return colourValue(fore ? found->foreColor() : found->backColor());
+    if (const PictureBox* box = window_.pictureBox(control))
+        return colourValue(fore ? box->foreColor() : box->backColor());
     return std::nullopt;
 }
 
-bool GPSWindow::setColour(std::string_view control, ColourProperty property, std::uint32_t value) {
+bool WindowProperties::setColour(std::string_view control, ColourProperty property, std::uint32_t value) {
     if (!acceptedColour(value)) return false;
     const QColor wanted = colourFromValue(value);
     const bool fore = property == ColourProperty::ForeColor;
     if (isWindowName(control)) {
-        QPalette pal = palette();
+        QPalette pal = window_.palette();
         pal.setColor(fore ? QPalette::WindowText : QPalette::Window, wanted);
-        setPalette(pal);
+        window_.setPalette(pal);
         return true;
     }
-    if (Label* found = label(control)) {
+    if (Label* found = window_.label(control)) {
         if (fore) found->setForeColor(wanted);
         else found->setBackColor(wanted);
         return true;
     }
-    if (PictureBox* box = pictureBox(control)) {
+    if (PictureBox* box = window_.pictureBox(control)) {
         if (fore) box->setForeColor(wanted);
         else box->setBackColor(wanted);
         return true;
@@ -190,14 +198,14 @@ bool GPSWindow::setColour(std::string_view control, ColourProperty property, std
     return false;
 }
 
-std::optional<std::string> GPSWindow::fontName(std::string_view control) const {
-    const QWidget* widget = isWindowName(control) ? this : this->control(control);
+std::optional<std::string> WindowProperties::fontName(std::string_view control) const {
+    const QWidget* widget = isWindowName(control) ? &window_ : window_.control(control);
     if (!widget) return std::nullopt;
     return utf8ToCp1252(widget->font().family().toStdString());
 }
 
-bool GPSWindow::setFontName(std::string_view control, const std::string& name) {
-    QWidget* widget = isWindowName(control) ? this : this->control(control);
+bool WindowProperties::setFontName(std::string_view control, const std::string& name) {
+    QWidget* widget = isWindowName(control) ? &window_ : window_.control(control);
     if (!widget || !acceptedFontName(name)) return false;
     QFont font = widget->font();
     font.setFamily(toDisplayText(name));
@@ -205,20 +213,20 @@ bool GPSWindow::setFontName(std::string_view control, const std::string& name) {
     return true;
 }
 
-std::optional<int> GPSWindow::backStyle(std::string_view control) const {
-    const Label* found = label(control);
+std::optional<int> WindowProperties::backStyle(std::string_view control) const {
+    const Label* found = window_.label(control);
     return found ? std::optional<int>(found->backStyle()) : std::nullopt;
 }
 
-bool GPSWindow::setBackStyle(std::string_view control, int style) {
-    Label* found = label(control);
+bool WindowProperties::setBackStyle(std::string_view control, int style) {
+    Label* found = window_.label(control);
     if (!found || !acceptedBackStyle(style)) return false;
     found->setBackStyle(style == BackStyleOpaque ? BackOpaque : BackTransparent);
     return true;
 }
 
-std::optional<TextAlignment> GPSWindow::alignment(std::string_view control) const {
-    const Label* found = label(control);
+std::optional<TextAlignment> WindowProperties::alignment(std::string_view control) const {
+    const Label* found = window_.label(control);
     if (!found) return std::nullopt;
     const Qt::Alignment horizontal = found->alignment() & Qt::AlignHorizontal_Mask;
     if (horizontal & Qt::AlignRight) return TextAlignment::Right;
@@ -226,43 +234,43 @@ std::optional<TextAlignment> GPSWindow::alignment(std::string_view control) cons
     return TextAlignment::Left;
 }
 
-std::optional<int> GPSWindow::mousePointer(std::string_view control) const {
+std::optional<int> WindowProperties::mousePointer(std::string_view control) const {
     if (isWindowName(control)) return windowMousePointer_;
-    if (const Label* found = label(control)) return found->mousePointer();
-    if (const PictureBox* box = pictureBox(control)) return box->mousePointer();
+    if (const Label* found = window_.label(control)) return found->mousePointer();
+    if (const PictureBox* box = window_.pictureBox(control)) return box->mousePointer();
     return std::nullopt;
 }
 
-bool GPSWindow::setMousePointer(std::string_view control, int pointer) {
+bool WindowProperties::setMousePointer(std::string_view control, int pointer) {
     if (!acceptedMousePointer(pointer)) return false;
     if (isWindowName(control)) {
         windowMousePointer_ = pointer;
-        surface_->setCursor(cursorForPointer(pointer));
+        window_.surface()->setCursor(cursorForPointer(pointer));
         return true;
     }
-    if (Label* found = label(control)) {
+    if (Label* found = window_.label(control)) {
         found->setMousePointer(pointer);
         return true;
     }
-    if (PictureBox* box = pictureBox(control)) {
+    if (PictureBox* box = window_.pictureBox(control)) {
         box->setMousePointer(pointer);
         return true;
     }
     return false;
 }
 
-WindowState GPSWindow::mainWindowState() const {
-    const Qt::WindowStates state = QWidget::windowState();
+WindowState WindowProperties::mainWindowState() const {
+    const Qt::WindowStates state = window_.windowState();
     if (state & Qt::WindowMinimized) return WindowState::Minimized;
     if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
     return WindowState::Normal;
 }
 
-void GPSWindow::setMainWindowState(WindowState state) {
+void WindowProperties::setMainWindowState(WindowState state) {
     switch (state) {
-        case WindowState::Minimized: QWidget::setWindowState(Qt::WindowMinimized); break;
-        case WindowState::Maximized: QWidget::setWindowState(Qt::WindowMaximized); break;
-        case WindowState::Normal: QWidget::setWindowState(Qt::WindowNoState); break;
+        case WindowState::Minimized: window_.setWindowState(Qt::WindowMinimized); break;
+        case WindowState::Maximized: window_.setWindowState(Qt::WindowMaximized); break;
+        case WindowState::Normal: window_.setWindowState(Qt::WindowNoState); break;
     }
 }
 
