@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the designed labels, instrument boxes, menus and the acquisition timer,
 // reachable by their design names. The acquisition core drives it through WindowControls
-// and the handlers set below; the window itself holds no acquisition logic.
+// and the handlers set below; the window itself holds no acquisition logic. Its menus, its
+// mouse routing and its controls' properties are parts it owns and answers through
+// (WindowMenus, WindowMouse, WindowProperties).
 //
 // Size: the designed 9360 x 7020 twips are the inner area, the surface under the menu bar
 // on which the controls lie (624 x 468 pixels). The design puts labels down to 7050 twips
