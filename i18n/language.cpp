@@ -21,11 +21,11 @@ struct MenuRows {
 };
 
 constexpr std::array<MenuRows, 5> MenuArrays = {{
-    {ctl::Menu, 0, 20, "Zuviele Sprachbezeichner 0-20!!"},
-    {ctl::MOber, 60, 50, "Zuviele Sprachbezeichner Untermen\xFC 60-110!!"},
-    {ctl::MExtra, 160, 10, "Zuviele Sprachbezeichner 160-170!!"},
-    {ctl::Minfo, 170, 20, "Zuviele Sprachbezeichner 170-190!!"},
-    {ctl::MTMaus, 190, 10, "Zuviele Sprachbezeichner 190-200!!"},
+    {ctl::Menu, kMenuFirstRow, 20, "Zuviele Sprachbezeichner 0-20!!"},
+    {ctl::MOber, kMOberFirstRow, 50, "Zuviele Sprachbezeichner Untermen\xFC 60-110!!"},
+    {ctl::MExtra, kMExtraFirstRow, 10, "Zuviele Sprachbezeichner 160-170!!"},
+    {ctl::Minfo, kMinfoFirstRow, 20, "Zuviele Sprachbezeichner 170-190!!"},
+    {ctl::MTMaus, kMTMausFirstRow, 10, "Zuviele Sprachbezeichner 190-200!!"},
 }};
 
 // The window interface cannot tell the upper bound of a menu array, so it is searched for

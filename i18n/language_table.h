@@ -1,7 +1,10 @@
 #pragma once
-// The texts of the loaded language file, by section column and row.
+// The texts of the loaded language file, by section column and row. The program names its
+// rows (text_rows.h); a bare number reaches any row, as the loader and the tests do.
 #include <array>
 #include <string>
+
+#include "i18n/text_rows.h"
 
 namespace skyvane {
 
@@ -28,6 +31,11 @@ struct LanguageTable {
         static const std::string empty;
         return index < 0 || index >= Buttons ? empty : buttonTexts[static_cast<std::size_t>(index)];
     }
+
+    const std::string& menuCaption(MenuCaptionRow row) const { return menuCaption(static_cast<int>(row)); }
+    const std::string& text(TextRow row) const { return text(static_cast<int>(row)); }
+    const std::string& message(MessageRow row) const { return message(static_cast<int>(row)); }
+    const std::string& button(ButtonRow row) const { return button(static_cast<int>(row)); }
 };
 
 }  // namespace skyvane

@@ -1,6 +1,7 @@
 // The shipped language files: every row the program reads is there in both languages, carries
 // the placeholders its caller fills, keeps the blanks its caller relies on, and the files are
-// Windows-1252 text with CR LF line ends.
+// Windows-1252 text with CR LF line ends. The rows the program reads are those of its catalogue
+// (text_rows.h), which the README's table lists too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +9,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "i18n/ini_file.h"
+#include "i18n/language_table.h"
+#include "i18n/text_rows.h"
 
 namespace {
 
@@ -44,30 +48,13 @@ std::string readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<int> range(int first, int last) {
-    std::vector<int> rows;
-    for (int r = first; r <= last; ++r) rows.push_back(r);
-    return rows;
-}
-
-std::vector<int> joined(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> rows;
-    for (const auto& p : parts) rows.insert(rows.end(), p.begin(), p.end());
-    return rows;
-}
-
 // The rows the program reads, and nothing else.
 const std::map<std::string, std::vector<int>> kRequiredRows = {
-    {"Menu_Caption",
-     {0, 1, 2, 3, 6, 13, 15, 16, 101, 102, 164, 165, 166, 167, 168, 169, 171, 174, 176, 178, 179, 192, 193, 194,
-      195}},
-    {"Text", joined({{2}, range(8, 12), {14, 16, 18, 22, 23}, range(30, 33), range(36, 40),
-                     {42, 43}, range(45, 48), {50, 51}, range(53, 55), range(70, 72), {95, 96},
-                     range(100, 107), range(110, 115), range(120, 128), range(130, 137)})},
-    {"Messages", joined({{0}, range(6, 9), {27, 36, 37}, range(103, 110), {112, 113, 116, 117},
-                         range(134, 136), {138}, range(140, 154), range(169, 200)})},
+    {"Menu_Caption", skyvane::catalogueRows<skyvane::MenuCaptionRow>()},
+    {"Text", skyvane::catalogueRows<skyvane::TextRow>()},
+    {"Messages", skyvane::catalogueRows<skyvane::MessageRow>()},
     {"Speak_Messages", {}},
-    {"Buttons", {4}},
+    {"Buttons", skyvane::catalogueRows<skyvane::ButtonRow>()},
 };
 
 // Placeholders each row carries; every other row carries none.
@@ -152,6 +139,124 @@ std::vector<RawKey> rawKeys(const std::string& bytes, std::set<std::string>* sec
         if (eq != std::string::npos) keys.push_back({section, line.substr(0, eq)});
     }
     return keys;
+}
+
+TEST(LanguageFiles, CatalogueRowsAreDistinctAndFitTheTable) {
+    const struct {
+        const char* section;
+        int rows;  // what the table holds of the section
+    } sections[] = {
+        {"Menu_Caption", skyvane::LanguageTable::Rows},
+        {"Text", skyvane::LanguageTable::Rows},
+        {"Messages", skyvane::LanguageTable::Rows},
+        {"Buttons", skyvane::LanguageTable::Buttons},
+    };
+    for (const auto& s : sections) {
+        const std::vector<int>& rows = kRequiredRows.at(s.section);
+        ASSERT_FALSE(rows.empty()) << s.section;
+        // Sorted as they are, a row two names (or a name and a family) claim comes twice.
+        EXPECT_TRUE(std::adjacent_find(rows.begin(), rows.end()) == rows.end()) << s.section << ": a row named twice";
+        EXPECT_GE(rows.front(), 0) << s.section;
+        // A row past the table would read as the empty text whatever the file says.
+        EXPECT_LT(rows.back(), s.rows) << s.section;
+    }
+}
+
+// The README's list of rows, such as "0-3, 13 (menu bar; 2 and 3 are ...), `#1`": numbers and
+// ranges count, what stands in brackets or backquotes explains them.
+std::vector<int> readmeRows(const std::string& list) {
+    std::string bare;
+    int depth = 0;
+    bool quoted = false;
+    for (const char c : list) {
+        if (c == '`') quoted = !quoted;
+        else if (!quoted && c == '(') ++depth;
+        else if (!quoted && c == ')' && depth > 0) --depth;
+        else if (!quoted && depth == 0) bare += c;
+    }
+    std::vector<int> rows;
+    const std::regex item(R"((\d+)(?:-(\d+))?)");
+    for (auto it = std::sregex_iterator(bare.begin(), bare.end(), item); it != std::sregex_iterator(); ++it) {
+        const int first = std::stoi((*it)[1]);
+        const int last = (*it)[2].matched ? std::stoi((*it)[2]) : first;
+        for (int r = first; r <= last; ++r) rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The cells of a Markdown table's body lines that follow the header starting with `header`, in
+// the README's section `heading`.
+std::vector<std::vector<std::string>> readmeTable(const std::string& heading, const std::string& header) {
+    std::ifstream in(std::string(SKYVANE_SOURCE_DIR) + "/README.md");
+    std::vector<std::vector<std::string>> body;
+    std::string line;
+    bool inSection = false;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("## ")) inSection = line == heading;
+        if (!inSection) continue;
+        if (line.starts_with(header)) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        if (!line.starts_with("|")) break;
+        if (line.starts_with("|---")) continue;
+        std::vector<std::string> cells;
+        std::size_t from = 1;
+        for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+            cells.push_back(line.substr(from, bar - from));
+        body.push_back(cells);
+    }
+    return body;
+}
+
+// The rows of `rows` that `others` lacks; both ascending.
+std::vector<int> rowsNotIn(const std::vector<int>& rows, const std::vector<int>& others) {
+    std::vector<int> missing;
+    std::set_difference(rows.begin(), rows.end(), others.begin(), others.end(), std::back_inserter(missing));
+    return missing;
+}
+
+TEST(LanguageFiles, ReadmeListsEveryRowTheProgramReads) {
+    const auto table = readmeTable("## Language files", "| Section |");
+    std::map<std::string, std::vector<int>> listed;
+    for (const auto& cells : table) {
+        ASSERT_GE(cells.size(), 2u);
+        std::string section = cells[0];
+        std::erase_if(section, [](char c) { return c == '`' || c == ' '; });
+        EXPECT_TRUE(listed.emplace(section, readmeRows(cells[1])).second) << section << " listed twice";
+    }
+    for (const auto& [section, rows] : kRequiredRows) {
+        if (rows.empty()) {
+            EXPECT_FALSE(listed.count(section)) << section << ": the program reads none of its rows";
+            continue;
+        }
+        ASSERT_TRUE(listed.count(section)) << section << " missing from the README's table";
+        EXPECT_EQ(rowsNotIn(rows, listed.at(section)), std::vector<int>{})
+            << section << ": rows the program reads that the README does not list";
+        EXPECT_EQ(rowsNotIn(listed.at(section), rows), std::vector<int>{})
+            << section << ": rows the README lists that the program does not read";
+        const std::vector<int>& inReadme = listed.at(section);
+        EXPECT_TRUE(std::adjacent_find(inReadme.begin(), inReadme.end()) == inReadme.end())
+            << section << ": a row the README lists twice";
+    }
+    for (const auto& [section, rows] : listed)
+        EXPECT_TRUE(kRequiredRows.count(section)) << "the README lists a section the program ignores: " << section;
+}
+
+TEST(LanguageFiles, ReadmeOptionalRowsAreTextRowsTheProgramReads) {
+    const auto table = readmeTable("## Language files", "| rows |");
+    ASSERT_FALSE(table.empty());
+    const std::vector<int>& text = kRequiredRows.at("Text");
+    for (const auto& cells : table) {
+        ASSERT_GE(cells.size(), 1u);
+        const std::vector<int> rows = readmeRows(cells[0]);
+        EXPECT_FALSE(rows.empty()) << cells[0];
+        for (int row : rows)
+            EXPECT_TRUE(std::binary_search(text.begin(), text.end(), row)) << "Text " << row << " is not read";
+    }
 }
 
 TEST(LanguageFiles, EveryRowTheProgramReadsIsPresentAndNotEmpty) {
