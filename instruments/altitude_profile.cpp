@@ -22,7 +22,6 @@ constexpr Colour kSpeedBaseColour = rgb(255, 255, 255);
 constexpr double kTwipsPerPixel = TwipsPerPixel;
 // The drawing's base line lies this far above the bottom edge.
 constexpr double kBaseInset = 25;
-enum TextRow { AltitudeValues = 10, NoAltitudeYet = 11 };
 
 bool inHistory(const std::vector<std::int16_t>& history, long long i) {
     return i >= 0 && i <= ProfileState::LastPosition && i < static_cast<long long>(history.size());
@@ -189,8 +188,8 @@ std::vector<DevicePoint> sweepPolygon(const std::vector<std::int16_t>& history, 
 
 std::string altitudeValuesText(const LanguageTable& texts, std::int16_t maxAltitude, std::int16_t minAltitude,
                                float meanShown) {
-    if (minAltitude > ProfileState::NoMinimum - 1) return texts.text(NoAltitudeYet);
-    return FillPlaceholders(texts.text(AltitudeValues), SignedText(maxAltitude), SignedText(minAltitude),
+    if (minAltitude > ProfileState::NoMinimum - 1) return texts.text(TextRow::NoAltitudeYet);
+    return FillPlaceholders(texts.text(TextRow::AltitudeValues), SignedText(maxAltitude), SignedText(minAltitude),
                             SignedText(meanShown, 7));
 }
 

@@ -37,7 +37,7 @@ CompassLetterTexts designedCompassLetters() {
 CompassLetterTexts compassLetterTexts(const LanguageTable& texts) {
     CompassLetterTexts letters = designedCompassLetters();
     for (std::size_t k = 0; k < letters.size(); ++k) {
-        const std::string& row = texts.text(CompassLetterRow + static_cast<int>(k));
+        const std::string& row = texts.text(familyRow(TextRow::CompassLetters, static_cast<int>(k)));
         if (!row.empty()) letters[k] = row;
     }
     return letters;

@@ -50,9 +50,8 @@ extern const std::array<CompassLetter, 8> CompassLetters;
 
 // The texts of the eight letters from north round.
 using CompassLetterTexts = std::array<std::string, 8>;
-// `Text` rows 100 to 107 of the language file, north round; a missing row keeps its designed
-// letter.
-inline constexpr int CompassLetterRow = 100;
+// The language file's compass letters (`TextRow::CompassLetters`), north round; a missing row
+// keeps its designed letter.
 CompassLetterTexts compassLetterTexts(const LanguageTable& texts);
 CompassLetterTexts designedCompassLetters();
 

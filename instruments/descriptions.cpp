@@ -14,27 +14,14 @@ namespace skyvane {
 
 namespace {
 
-enum TextRow {
-    SpeedUnit = 9,
-    FirstName = 110,
-    SpeedDescription = 120,
-    CourseDescription = 121,
-    SkyDescription = 122,
-    AltitudeDescription = 123,
-    AltitudeRangeDescription = 124,
-    ReceptionDescription = 125,
-    SkyBySystemDescription = 126,
-    FirstDirectionWord = 130,
-};
-
 // What a file without the rows gets.
 constexpr std::array<const char*, 6> DefaultNames{"Speedometer", "Compass",        "Sky view",
                                                   "Altitude and speed profile", "Signal quality", "Data log"};
 constexpr std::array<const char*, 8> DefaultDirections{"north", "north-east", "east", "south-east",
                                                        "south", "south-west", "west", "north-west"};
 
-std::string row(const LanguageTable& texts, int number, const char* fallback) {
-    const std::string& text = texts.text(number);
+std::string row(const LanguageTable& texts, TextRow which, const char* fallback) {
+    const std::string& text = texts.text(which);
     return text.empty() ? std::string(fallback) : text;
 }
 
@@ -72,13 +59,13 @@ std::string countsBySystem(const std::vector<SkySatellite>& satellites) {
 
 std::string accessibleName(const LanguageTable& texts, Described what) {
     const auto index = static_cast<std::size_t>(what);
-    return row(texts, FirstName + static_cast<int>(index), DefaultNames[index]);
+    return row(texts, familyRow(TextRow::InstrumentNames, static_cast<int>(index)), DefaultNames[index]);
 }
 
 std::string describeSpeed(const LanguageTable& texts, double speed, double mean, double maximum) {
-    const std::string unit = " " + row(texts, SpeedUnit, "km/h");
-    return FillPlaceholders(row(texts, SpeedDescription, "Speed #1, mean #2, maximum #3"), whole(speed) + unit,
-                            whole(mean) + unit, whole(maximum) + unit);
+    const std::string unit = " " + row(texts, TextRow::SpeedUnit, "km/h");
+    return FillPlaceholders(row(texts, TextRow::SpeedDescription, "Speed #1, mean #2, maximum #3"),
+                            whole(speed) + unit, whole(mean) + unit, whole(maximum) + unit);
 }
 
 std::string describeCourse(const LanguageTable& texts, double courseDeg) {
@@ -87,8 +74,9 @@ std::string describeCourse(const LanguageTable& texts, double courseDeg) {
     if (course < 0) course += 360;
     const auto point = static_cast<std::size_t>(std::llround(course / 45)) % 8;
     long long degrees = std::llround(course) % 360;
-    return FillPlaceholders(row(texts, CourseDescription, "Course #1 degrees, #2"), PlainText(degrees),
-                            row(texts, FirstDirectionWord + static_cast<int>(point), DefaultDirections[point]));
+    return FillPlaceholders(row(texts, TextRow::CourseDescription, "Course #1 degrees, #2"), PlainText(degrees),
+                            row(texts, familyRow(TextRow::DirectionWords, static_cast<int>(point)),
+                                DefaultDirections[point]));
 }
 
 std::string describeSky(const LanguageTable& texts, const std::vector<SkySatellite>& satellites, int inView,
@@ -106,23 +94,24 @@ std::string describeSky(const LanguageTable& texts, const std::vector<SkySatelli
     const std::string usedCount = used.empty() ? "0" : used;
     if (strongest.empty()) strongest = "-";
     if (!skyCountsBySystem(satellites))
-        return FillPlaceholders(row(texts, SkyDescription, "#1 satellites in view, #2 used, strongest #3"), count,
-                                usedCount, strongest);
+        return FillPlaceholders(row(texts, TextRow::SkyDescription, "#1 satellites in view, #2 used, strongest #3"),
+                                count, usedCount, strongest);
 
     const std::string bySystem = countsBySystem(satellites);
-    if (!texts.text(SkyBySystemDescription).empty())
-        return FillPlaceholders(texts.text(SkyBySystemDescription), count, usedCount, strongest, bySystem);
+    if (!texts.text(TextRow::SkyBySystemDescription).empty())
+        return FillPlaceholders(texts.text(TextRow::SkyBySystemDescription), count, usedCount, strongest, bySystem);
     // A language file from before the systems were counted keeps its own sentence; the counts,
     // names and numbers only, follow it.
-    if (!texts.text(SkyDescription).empty())
-        return FillPlaceholders(texts.text(SkyDescription), count, usedCount, strongest) + "; " + bySystem;
+    if (!texts.text(TextRow::SkyDescription).empty())
+        return FillPlaceholders(texts.text(TextRow::SkyDescription), count, usedCount, strongest) + "; " + bySystem;
     return FillPlaceholders("#1 satellites in view (#4), #2 used, strongest #3", count, usedCount, strongest, bySystem);
 }
 
 std::string describeAltitude(const LanguageTable& texts, double altitude, std::optional<int> minimum,
                              std::optional<int> maximum) {
-    if (!minimum || !maximum) return FillPlaceholders(row(texts, AltitudeDescription, "Altitude #1 m"), whole(altitude));
-    return FillPlaceholders(row(texts, AltitudeRangeDescription, "Altitude #1 m, minimum #2 m, maximum #3 m"),
+    if (!minimum || !maximum)
+        return FillPlaceholders(row(texts, TextRow::AltitudeDescription, "Altitude #1 m"), whole(altitude));
+    return FillPlaceholders(row(texts, TextRow::AltitudeRangeDescription, "Altitude #1 m, minimum #2 m, maximum #3 m"),
                             whole(altitude), PlainText(*minimum), PlainText(*maximum));
 }
 
@@ -136,7 +125,7 @@ std::string describeReception(const LanguageTable& texts, double hdop) {
     value.erase(0, value.find_first_not_of(' '));
     // The label's ".9" reads better aloud as "0.9".
     if (!value.empty() && value[0] == '.') value.insert(0, "0");
-    return FillPlaceholders(row(texts, ReceptionDescription, "HDOP #1, #2"), value, rating);
+    return FillPlaceholders(row(texts, TextRow::ReceptionDescription, "HDOP #1, #2"), value, rating);
 }
 
 }  // namespace skyvane

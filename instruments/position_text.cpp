@@ -13,8 +13,6 @@ namespace {
 
 constexpr char kDegreeSign = '\xB0';
 
-enum TextRow { North = 12, South = 14, East = 16, West = 18 };
-
 }  // namespace
 
 std::string DegreeText(double degrees) {
@@ -43,8 +41,10 @@ void PositionDarstellen(WindowControls& window, const LanguageTable& texts, bool
     }
     const std::string latitude = DegreeText(DegreesFromText(latText, 2));
     const std::string longitude = DegreeText(DegreesFromText(lonText, 3));
-    window.setCaption(ctl::GPS_Bgrad, latitude + " " + texts.text(latHemisphere == "N" ? North : South));
-    window.setCaption(ctl::GPS_Lgrad, longitude + " " + texts.text(lonHemisphere == "W" ? West : East));
+    const TextRow northSouth = latHemisphere == "N" ? TextRow::North : TextRow::South;
+    const TextRow westEast = lonHemisphere == "W" ? TextRow::West : TextRow::East;
+    window.setCaption(ctl::GPS_Bgrad, latitude + " " + texts.text(northSouth));
+    window.setCaption(ctl::GPS_Lgrad, longitude + " " + texts.text(westEast));
 }
 
 }  // namespace skyvane

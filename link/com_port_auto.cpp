@@ -16,11 +16,6 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kDriverKey = "System\\CurrentControlSet\\Services\\Velmo\\Parameters";
 constexpr std::string_view kDriverValue = "Port0";
 
-constexpr int kTrying = 23;        // Text: prefix of the line naming the settings tried
-constexpr int kSearching = 70;     // Text: caption while the search runs
-constexpr int kSirfChipset = 71;   // Text: caption after the SiRF tail pattern was seen
-constexpr int kNotAvailable = 72;  // Text: log line for a port that failed
-
 constexpr std::string_view kDefaultSettings = "4800,n,8,1";
 // Setting index 0 keeps what the row holds, so the rate found last time is tried first.
 // 115200 comes last: current multi-system receivers often run at it, and the older rates
@@ -134,7 +129,7 @@ bool PortSearch::prepare() {
 
 void PortSearch::fullSearch() {
     savedCaption_ = caption();
-    setCaption(savedCaption_ + env_.texts.text(kSearching));
+    setCaption(savedCaption_ + env_.texts.text(TextRow::Searching));
     // A port still open from before (a Stop while paused leaves it so) would refuse every opening.
     env_.comm1.close();
     if (const std::string devices = env_.comm1.describePorts(); !devices.empty()) logLine(devices);
@@ -146,7 +141,7 @@ void PortSearch::fullSearch() {
         if (k == 0 && row == kDefaultSettings) continue;
         if (k > 0) row = kSettingsByIndex[k];
         setting_ = row;
-        logLine(env_.texts.text(kTrying) + ": " + setting_);
+        logLine(env_.texts.text(TextRow::TryingSettings) + ": " + setting_);
         RateVerdict = RateUntouched;
         if (!env_.comm1.setSettings(setting_)) {
             // Logged like a port's failure; `PortNumber` keeps what it held.
@@ -269,7 +264,7 @@ void PortSearch::examine() {
 }
 
 PortOutcome PortSearch::portFailure() {
-    std::string line = env_.texts.text(kNotAvailable);
+    std::string line = env_.texts.text(TextRow::NotAvailable);
     if (const std::string why = env_.comm1.lastError(); !why.empty()) line += " (" + why + ")";
     logLine(line);
     // Left open, the port would make every later opening fail.
@@ -284,7 +279,7 @@ void PortSearch::result(int port) {
             logLine("..OK!");
             if (TmcSeen) logLine("TMC/RDS..OK!");
             setCaption(withPortSuffix(savedCaption_, port) +
-                       (RateVerdict == SirfTailSeen ? env_.texts.text(kSirfChipset) : std::string()));
+                       (RateVerdict == SirfTailSeen ? env_.texts.text(TextRow::SirfChipset) : std::string()));
             return;
         case SirfConfirmed:
             env_.rs.PortNumber = static_cast<std::uint8_t>(port + kSirfPortOffset);
@@ -301,7 +296,7 @@ void PortSearch::result(int port) {
 
 void PortSearch::finish(std::uint8_t marker) {
     env_.rs.PortNumber = marker;
-    if (contains(caption(), env_.texts.text(kSearching))) setCaption(savedCaption_);
+    if (contains(caption(), env_.texts.text(TextRow::Searching))) setCaption(savedCaption_);
     serve();
 }
 

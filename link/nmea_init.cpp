@@ -9,7 +9,6 @@ namespace skyvane {
 namespace {
 
 constexpr std::string_view kLog = ctl::GPS_Daten;
-constexpr int kDriverPortUnreadable = 27;  // Messages
 constexpr int kHighestOpenablePort = 50;
 
 // The port search, the opening of the port it found and the set-up of the receivers on it.
@@ -70,7 +69,7 @@ void NMEA_INIT(NmeaInitEnv& env) {
         link.VirtualPort = *port;
         rs.LinkPhase = LinkStage::NoPortOpened;
     } else if (env.Hinweis) {
-        env.Hinweis(link.texts.message(kDriverPortUnreadable), 3);
+        env.Hinweis(link.texts.message(MessageRow::DriverPortUnreadable), 3);
     }
 
     if (rs.AcquisitionRunning) openLink(env);

@@ -10,15 +10,6 @@ namespace skyvane {
 
 namespace {
 
-enum TextRow {
-    GpsFix = 30,
-    DgpsFix = 31,
-    NoFix = 32,
-    FixSince = 33,
-    SearchingSatellites = 36,
-    WaitingForFix = 37,
-};
-
 // Only GPS (1) and DGPS (2) count as a fix; other qualities show as "no fix" in the status,
 // and the time-to-fix label follows the status so that both tell the same.
 bool hasFix(const ReceiverState& rs) { return rs.FixQuality == 1 || rs.FixQuality == 2; }
@@ -30,11 +21,11 @@ void advanceCycleClock(ReceiverState& rs, double now) {
 
 void writeFixState(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
     if (hasFix(rs)) {
-        window.setCaption(ctl::GPS_Status, texts.text(rs.FixQuality == 1 ? GpsFix : DgpsFix));
+        window.setCaption(ctl::GPS_Status, texts.text(rs.FixQuality == 1 ? TextRow::GpsFix : TextRow::DgpsFix));
         if (rs.TimeToFix == -1) rs.TimeToFix = rs.CycleTime - rs.FixWaitStart;
         return;
     }
-    window.setCaption(ctl::GPS_Status, texts.text(NoFix));
+    window.setCaption(ctl::GPS_Status, texts.text(TextRow::NoFix));
     if (rs.TimeToFix >= 0) {
         // The fix was lost: the next wait starts now.
         rs.FixWaitStart = rs.CycleTime;
@@ -45,15 +36,15 @@ void writeFixState(ReceiverState& rs, WindowControls& window, const LanguageTabl
 void writeTimeToFix(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
     if (hasFix(rs)) {
         const double sinceFix = rs.CycleTime - (rs.FixWaitStart + rs.TimeToFix);
-        window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(FixSince), FormatHhNnSs(sinceFix),
-                                                      FormatNSs(rs.TimeToFix)));
+        window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(TextRow::FixSince), FormatHhNnSs(sinceFix),
+                                                         FormatNSs(rs.TimeToFix)));
         return;
     }
     const double wait = rs.CycleTime - rs.FixWaitStart;
     const double waitMinutes = LeadingNumber(FormatNn(wait));
     const bool noSatellite = LeadingNumber(rs.SatsShown) == 0;
-    window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(noSatellite ? SearchingSatellites : WaitingForFix),
-                                                  FormatNSs(wait)));
+    const TextRow waiting = noSatellite ? TextRow::SearchingSatellites : TextRow::WaitingForFix;
+    window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(waiting), FormatNSs(wait)));
     // Only a receiver that reports no fix at all is given up on: an RTK, dead-reckoning or
     // other quality shows as waiting but keeps delivering positions.
     if (rs.FixQuality == 0 && waitMinutes > (noSatellite ? 4 : 9)) rs.StaleCount = 1000;

@@ -14,13 +14,11 @@
 #include "nmea/status_labels.h"
 #include "nmea/talkers.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 
 namespace {
-
-enum MessageRow { Ready = 9, NoPositionTitle = 112, NoPositionText = 113 };
-enum MenuCaptionRow { StartCaption = 0, StopCaption = 2 };
 
 constexpr std::size_t kRxCap = 5000;
 constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
@@ -163,7 +161,7 @@ void logAndClock(PassEnv& env, const std::string& sentence, std::string& log, bo
         log += "\r\n";
     } else if (env.window.timerPace() == TimerPace::Silence && !readyShown) {
         // Data is back after a silence.
-        env.hooks.Hinweis(env.texts.message(Ready), 2);
+        env.hooks.Hinweis(env.texts.message(MessageRow::Ready), 2);
         readyShown = true;
         rs.LastSentenceAt = now;
     }
@@ -274,9 +272,10 @@ void PassSteps::speedLabels(PassEnv& env) { WriteSpeedLabels(env.rs, env.window,
 // after a Stop (or with a language file whose Start and Stop captions are the same) the same
 // command would start a new acquisition instead.
 void StopFromPass(PassEnv& env) {
-    const std::string shown = env.window.menuCaption(ctl::Menu, 0);
-    if (shown == env.texts.menuCaption(StopCaption) && shown != env.texts.menuCaption(StartCaption))
-        env.hooks.Menu_Click(0);
+    const std::string shown = env.window.menuCaption(ctl::Menu, cmd::Menu::StartStop);
+    if (shown == env.texts.menuCaption(MenuCaptionRow::Stop) &&
+        shown != env.texts.menuCaption(MenuCaptionRow::Start))
+        env.hooks.Menu_Click(cmd::Menu::StartStop);
     else
         env.rs.AcquisitionRunning = false;
 }
@@ -345,7 +344,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     if (from <= Step::Instruments) {
         env.hooks.drawInstruments();
         if (rs.RedrawRequest == 0 && SecondOfMinute(env.clock.timeOfDay()) == 10 && rs.Speed > 200)
-            env.hooks.MInfo_Click(6);
+            env.hooks.MInfo_Click(cmd::Minfo::Info);
         // No fix for too long while sentences still arrive.
         if (rs.StaleCount > 180 && msSince(env.clock.tickCount(), rs.PrevSentenceAt) < 300000) {
             env.window.setTimerEnabled(false);
@@ -367,7 +366,8 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         }
     }
     if (rs.StaleCount >= 180) {
-        env.boxes.show(env.texts.message(NoPositionTitle), env.texts.message(NoPositionText), MsgIcon::Error);
+        env.boxes.show(env.texts.message(MessageRow::NoPositionTitle),
+                       env.texts.message(MessageRow::NoPositionText), MsgIcon::Error);
         rs.StaleCount = 0;
     }
     return report;

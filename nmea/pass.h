@@ -27,7 +27,7 @@ class PassHooks {
 public:
     virtual ~PassHooks() = default;
 
-    // Acquisition commands.
+    // Acquisition commands; the menu commands by index (cmd::Menu, cmd::Minfo).
     virtual void Hinweis(const std::string& text, std::uint8_t category) { (void)text, (void)category; }
     virtual void Menu_Click(int index) { (void)index; }
     virtual void MInfo_Click(int index) { (void)index; }
@@ -101,8 +101,8 @@ struct PassReport {
 
 PassReport NMEA_Auswertung(PassEnv& env);
 
-// Stop from inside a pass (no fix for too long, a failed link): `Menu_Click`(0) while item 0
-// shows the Stop caption; otherwise the acquisition only stops running.
+// Stop from inside a pass (no fix for too long, a failed link): `Menu_Click`(StartStop) while
+// that item shows the Stop caption; otherwise the acquisition only stops running.
 void StopFromPass(PassEnv& env);
 
 // The five bytes that tell the FM receiver to stop, sent when a pass closes the port.

@@ -14,24 +14,6 @@ namespace skyvane {
 
 namespace {
 
-enum MessageRow {
-    NoDataRetrying = 0,
-    NoDataPortClosed = 6,
-    NoDataPortAlreadyClosed = 7,
-    ReopeningPort = 8,
-    NoDataTitle = 103,
-    NoDataText = 104,
-    SirfBinaryTitle = 105,
-    SirfBinaryText = 106,
-    NoReceiverTitle = 107,
-    NoReceiverText = 108,
-    PortErrorTitle = 109,
-    PortErrorText = 110,
-    NoPositionTitle = 112,
-    NoPositionText = 113,
-};
-enum TextRow { NoValue = 2, NoFix = 32 };
-
 constexpr std::int32_t kLongSilenceMs = 60000;
 constexpr std::int32_t kLongSilenceWaitMs = 5000;
 
@@ -47,7 +29,7 @@ constexpr int kSirfMarkerFrom = 81;
 constexpr int kNoReceiverMarker = 55;
 constexpr int kSilentMarker = 77;
 
-void showError(PassEnv& env, int titleRow, const std::string& text) {
+void showError(PassEnv& env, MessageRow titleRow, const std::string& text) {
     env.boxes.show(env.texts.message(titleRow), text, MsgIcon::Error);
 }
 
@@ -59,8 +41,8 @@ void restartFixWait(PassEnv& env) {
 void longSilence(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.RxBuffer.clear();
-    env.window.setCaption(ctl::GPS_Daten,
-                          env.texts.message(NoDataRetrying) + "\r\n\r\n" + env.window.caption(ctl::GPS_Daten));
+    env.window.setCaption(ctl::GPS_Daten, env.texts.message(MessageRow::NoDataRetrying) + "\r\n\r\n" +
+                                              env.window.caption(ctl::GPS_Daten));
     env.events.serveEvents();
     Pause(env.clock, env.events, kLongSilenceWaitMs);
     const std::uint32_t now = env.clock.tickCount();
@@ -74,10 +56,10 @@ void longSilence(PassEnv& env) {
 void resetDisplays(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.NeedleSpeed = 0;
-    env.window.setCaption(ctl::Geschwindigkeit, env.texts.text(NoValue));
-    env.window.setCaption(ctl::Geschwindigkeit2, env.texts.text(NoValue));
+    env.window.setCaption(ctl::Geschwindigkeit, env.texts.text(TextRow::NoValue));
+    env.window.setCaption(ctl::Geschwindigkeit2, env.texts.text(TextRow::NoValue));
     rs.resetForSilence();
-    env.window.setCaption(ctl::GPS_Status, env.texts.text(NoFix));
+    env.window.setCaption(ctl::GPS_Status, env.texts.text(TextRow::NoFix));
     // Without a receiver nothing may still say "good": the reception, DGPS and satellite labels
     // and the signal bar go back to what they show before any data.
     rs.resetReceptionForSilence();
@@ -94,7 +76,7 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
         env.window.setTimerEnabled(false);
         StopFromPass(env);
         env.events.serveEvents();
-        showError(env, NoDataTitle, env.texts.message(NoDataText));
+        showError(env, MessageRow::NoDataTitle, env.texts.message(MessageRow::NoDataText));
         rs.PortNumber = 0;
         return SilenceOutcome::Continue;
     }
@@ -109,14 +91,14 @@ SilenceOutcome SilenceLadder(PassEnv& env) {
         rs.RxBuffer.clear();
         if (env.comm1.portOpen()) {
             env.comm1.close();
-            env.hooks.Hinweis(env.texts.message(NoDataPortClosed), 3);
+            env.hooks.Hinweis(env.texts.message(MessageRow::NoDataPortClosed), 3);
         } else {
-            env.hooks.Hinweis(env.texts.message(NoDataPortAlreadyClosed), 3);
+            env.hooks.Hinweis(env.texts.message(MessageRow::NoDataPortAlreadyClosed), 3);
         }
     }
 
     if (rs.WatchCount == kRungReopen && !env.comm1.portOpen()) {
-        env.hooks.Hinweis(env.texts.message(ReopeningPort), 2);
+        env.hooks.Hinweis(env.texts.message(MessageRow::ReopeningPort), 2);
         // An unplugged receiver may be back under another device name.
         env.comm1.refreshPorts();
         if (!env.comm1.open()) {
@@ -148,11 +130,12 @@ void LinkFailure(PassEnv& env) {
 
     const int port = rs.PortNumber;
     if (port >= kSirfMarkerFrom) {
-        showError(env, SirfBinaryTitle, env.texts.message(SirfBinaryText));
+        showError(env, MessageRow::SirfBinaryTitle, env.texts.message(MessageRow::SirfBinaryText));
     } else if (port == kNoReceiverMarker) {
-        showError(env, NoReceiverTitle, env.texts.message(NoReceiverText));
+        showError(env, MessageRow::NoReceiverTitle, env.texts.message(MessageRow::NoReceiverText));
     } else if (port != kSilentMarker) {
-        showError(env, PortErrorTitle, FillPlaceholders(env.texts.message(PortErrorText), SignedText(port)));
+        showError(env, MessageRow::PortErrorTitle,
+                  FillPlaceholders(env.texts.message(MessageRow::PortErrorText), SignedText(port)));
     }
 
     rs.PortNumber = 0;
@@ -160,7 +143,7 @@ void LinkFailure(PassEnv& env) {
     StopFromPass(env);
 
     if (rs.StaleCount >= kStaleLimit) {
-        showError(env, NoPositionTitle, env.texts.message(NoPositionText));
+        showError(env, MessageRow::NoPositionTitle, env.texts.message(MessageRow::NoPositionText));
         rs.StaleCount = 0;
     }
 }

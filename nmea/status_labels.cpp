@@ -12,65 +12,47 @@ namespace skyvane {
 
 namespace {
 
-// Rows of the language file's Text section.
-enum TextRow {
-    SpeedUnit = 9,
-    OdometerUnit = 39,
-    Satellites = 40,
-    BufferFill = 42,
-    Reception = 43,
-    ReceptionPoor = 45,
-    ReceptionGood = 46,
-    ReceptionFair = 47,
-    ReceptionNone = 48,
-    AltitudeLead = 50,
-    DgpsWithAge = 51,
-    DgpsStationLead = 53,
-    DgpsLostSince = 54,
-    NoDgps = 55,
-};
-
 struct Rating {
-    int row;
+    TextRow row;
     std::uint32_t colour;
 };
 
 // Zero is what a receiver sends without any reception. A negative value is no HDOP at all,
 // so it is rated like zero instead of passing for a fair one.
 Rating rateReception(double hdop) {
-    if (hdop > 4) return {ReceptionPoor, ReceptionRed};
-    if (hdop > 0 && hdop < 2) return {ReceptionGood, ReceptionGreen};
-    if (hdop >= 2) return {ReceptionFair, ReceptionYellow};
-    return {ReceptionNone, ReceptionRed};
+    if (hdop > 4) return {TextRow::ReceptionPoor, ReceptionRed};
+    if (hdop > 0 && hdop < 2) return {TextRow::ReceptionGood, ReceptionGreen};
+    if (hdop >= 2) return {TextRow::ReceptionFair, ReceptionYellow};
+    return {TextRow::ReceptionNone, ReceptionRed};
 }
 
 std::string bufferCaption(const ReceiverState& rs, const LanguageTable& texts,
                           const std::string& unchanged) {
     const auto percent = RoundToInt16(static_cast<double>(rs.RxBuffer.size()) / 50);
     if (!percent) return unchanged;
-    return texts.text(BufferFill) + SignedText(*percent) + "%";
+    return texts.text(TextRow::BufferFill) + SignedText(*percent) + "%";
 }
 
 std::string altitudeCaption(const ReceiverState& rs, const LanguageTable& texts) {
-    return texts.text(AltitudeLead) + Format0_0(rs.Altitude) + " " + toLowerCp1252(rs.AltitudeUnit) +
+    return texts.text(TextRow::AltitudeLead) + Format0_0(rs.Altitude) + " " + toLowerCp1252(rs.AltitudeUnit) +
            " (GeoID " + Format0_0(rs.GeoidSeparation) + " " + toLowerCp1252(rs.GeoidUnit) + ")";
 }
 
 std::string dgpsCaption(ReceiverState& rs, const LanguageTable& texts) {
     if (rs.FixQuality == 2) {
         rs.LastDgpsFixAt = rs.CycleTime;
-        std::string caption = FillPlaceholders(texts.text(DgpsWithAge), rs.DgpsAge);
-        if (LeadingNumber(rs.DgpsStation) > 0) caption += texts.text(DgpsStationLead) + rs.DgpsStation;
+        std::string caption = FillPlaceholders(texts.text(TextRow::DgpsWithAge), rs.DgpsAge);
+        if (LeadingNumber(rs.DgpsStation) > 0) caption += texts.text(TextRow::DgpsStationLead) + rs.DgpsStation;
         return caption;
     }
     if (rs.FixQuality == 1 && rs.LastDgpsFixAt >= 0) {
         // Both are times of day; a midnight in between leaves the difference negative.
         double since = rs.CycleTime - rs.LastDgpsFixAt;
         since -= std::floor(since);
-        return texts.text(DgpsLostSince) + FormatHhNnSs(since);
+        return texts.text(TextRow::DgpsLostSince) + FormatHhNnSs(since);
     }
     if (rs.FixQuality != 1) rs.LastDgpsFixAt = -1;
-    return texts.text(NoDgps);
+    return texts.text(TextRow::NoDgps);
 }
 
 }  // namespace
@@ -83,18 +65,18 @@ void WriteClockLabel(ReceiverState& rs, WindowControls& window, const LanguageTa
 }
 
 void WriteOdometerLabel(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    window.setCaption(ctl::Kilometer, Format0_000(rs.Odometer) + " " + texts.text(OdometerUnit));
+    window.setCaption(ctl::Kilometer, Format0_000(rs.Odometer) + " " + texts.text(TextRow::OdometerUnit));
 }
 
 void WriteLabelBlock(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    window.setCaption(ctl::GPS_Satelliten, FillPlaceholders(texts.text(Satellites), rs.SatsShown,
-                                                         PlainText(rs.SatsInView), rs.SatsInUse));
+    window.setCaption(ctl::GPS_Satelliten, FillPlaceholders(texts.text(TextRow::Satellites), rs.SatsShown,
+                                                            PlainText(rs.SatsInView), rs.SatsInUse));
 
     window.setCaption(ctl::Buffer, bufferCaption(rs, texts, window.caption(ctl::Buffer)));
 
     const Rating rating = rateReception(rs.Hdop);
     rs.ReceptionColour = rating.colour;
-    window.setCaption(ctl::GPS_Empfang, texts.text(Reception) + SignedText(rs.Hdop) + texts.text(rating.row));
+    window.setCaption(ctl::GPS_Empfang, texts.text(TextRow::Reception) + SignedText(rs.Hdop) + texts.text(rating.row));
 
     window.setCaption(ctl::GPS_Hoehe, altitudeCaption(rs, texts));
 
@@ -105,7 +87,7 @@ void WriteLabelBlock(ReceiverState& rs, WindowControls& window, const LanguageTa
 }
 
 void WriteSpeedLabels(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    window.setCaption(ctl::Geschwindigkeit, SignedText(rs.Speed) + " " + texts.text(SpeedUnit));
+    window.setCaption(ctl::Geschwindigkeit, SignedText(rs.Speed) + " " + texts.text(TextRow::SpeedUnit));
     window.setCaption(ctl::Geschwindigkeit2, PlainText(rs.Speed));
 }
 

@@ -71,8 +71,8 @@ std::string FetchFailureText(const LanguageTable& texts, const FetchFailure& fai
     // A language file without these rows (an older one, or one from the server) still tells
     // the reason, in the check's own two languages.
     const bool german = UiLanguage(texts.currentLanguage) == "german";
-    const auto row = [&](int number, const char* english, const char* inGerman) {
-        const std::string& text = texts.message(number);
+    const auto row = [&](MessageRow which, const char* english, const char* inGerman) {
+        const std::string& text = texts.message(which);
         return text.empty() ? std::string(german ? inGerman : english) : text;
     };
     switch (failure.kind) {
@@ -81,20 +81,21 @@ std::string FetchFailureText(const LanguageTable& texts, const FetchFailure& fai
         case Kind::UnknownHost: {
             const auto store = RegistryFolders::fromEnvironment().currentUser / RegFile::FileName;
             return FillPlaceholders(
-                row(UnknownHostRow, "The server name #1 is unknown.\xB5Its address is the setting \"UpdateServer\" in #2.",
+                row(MessageRow::UnknownHost,
+                    "The server name #1 is unknown.\xB5Its address is the setting \"UpdateServer\" in #2.",
                     "Der Servername #1 ist unbekannt.\xB5" "Die Adresse steht in der Einstellung \"UpdateServer\" in #2."),
                 failure.host, store.string());
         }
         case Kind::NoAnswer:
-            return FillPlaceholders(row(NoAnswerRow, "The server #1 refused the connection or did not answer.",
+            return FillPlaceholders(row(MessageRow::NoAnswer, "The server #1 refused the connection or did not answer.",
                                         "Der Server #1 hat die Verbindung abgelehnt oder nicht geantwortet."),
                                     failure.host);
         case Kind::HttpError:
-            return FillPlaceholders(row(HttpErrorRow, "The server #1 answered with an error (HTTP status #2).",
+            return FillPlaceholders(row(MessageRow::HttpError, "The server #1 answered with an error (HTTP status #2).",
                                         "Der Server #1 hat mit einem Fehler geantwortet (HTTP-Status #2)."),
                                     failure.host, std::to_string(failure.status));
         case Kind::Unusable:
-            return FillPlaceholders(row(UnusableRow, "The answer of the server #1 could not be used.",
+            return FillPlaceholders(row(MessageRow::UnusableAnswer, "The answer of the server #1 could not be used.",
                                         "Die Antwort des Servers #1 war nicht zu gebrauchen."),
                                     failure.host);
     }

@@ -46,14 +46,6 @@ struct UpdateEnv {
     std::function<void()> openHomepage;
 };
 
-// Language file rows (`Messages`) that say why a fetch from the update server failed.
-enum FetchFailureRow {
-    UnknownHostRow = 140,  // #1 the host, #2 the settings file holding "UpdateServer"
-    NoAnswerRow = 141,     // #1 the host
-    HttpErrorRow = 142,    // #1 the host, #2 the HTTP status
-    UnusableRow = 143,     // #1 the host
-};
-
 // What a failed fetch is told as, from the language file (English where it lacks the row);
 // empty when the reason is unknown or no network is reachable at all, where the designed
 // texts stand.

@@ -10,9 +10,6 @@
 namespace skyvane {
 namespace {
 
-constexpr int DescriptionRow = 95;
-constexpr int NameRow = 96;
-
 // Whole metres, halves to the even neighbour (the default rounding mode).
 std::string wholeMetres(double altitude) {
     if (!std::isfinite(altitude)) return {};
@@ -53,9 +50,9 @@ std::string KmlDocument(const KmlValues& values, const LanguageTable& texts, std
     const std::string lat = CoordinateText(values.LatDeg);
     const std::string lon = CoordinateText(values.LonDeg);
     const std::string desc = cp1252ToUtf8(keepInsideCdata(ExpandLineBreaks(
-        FillPlaceholders(texts.text(DescriptionRow), std::to_string(values.Speed),
+        FillPlaceholders(texts.text(TextRow::KmlDescription), std::to_string(values.Speed),
                          wholeMetres(values.AltitudeSmoothed), values.date, values.time, ""))));
-    const std::string name = cp1252ToUtf8(escapeElementText(FillPlaceholders(texts.text(NameRow))));
+    const std::string name = cp1252ToUtf8(escapeElementText(FillPlaceholders(texts.text(TextRow::KmlName))));
 
     const std::string lines[] = {
         R"(<?xml version="1.0" encoding="utf-8"?>)",

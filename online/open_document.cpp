@@ -24,8 +24,6 @@ bool isAddress(std::string_view text) {
     return true;
 }
 
-enum MessageRow { CannotOpenTitle = 144, CannotOpenText = 145 };
-
 bool namesExistingItem(const std::string& text) {
     std::error_code ec;
     return !text.empty() && std::filesystem::exists(text, ec);
@@ -63,13 +61,13 @@ void ShowOpenFailure(MessageBoxes& boxes, const LanguageTable& texts, const std:
                      const std::string& reason) {
     // A language file from before these rows still tells what failed and where to find it.
     const bool german = texts.currentLanguage == "german";
-    const auto row = [&](int number, const char* english, const char* inGerman) {
-        const std::string& found = texts.message(number);
+    const auto row = [&](MessageRow which, const char* english, const char* inGerman) {
+        const std::string& found = texts.message(which);
         return found.empty() ? ExpandLineBreaks(german ? inGerman : english) : found;
     };
-    const std::string title = row(CannotOpenTitle, "Cannot open", "\xD6" "ffnen nicht m\xF6" "glich");
+    const std::string title = row(MessageRow::CannotOpenTitle, "Cannot open", "\xD6" "ffnen nicht m\xF6" "glich");
     const std::string templ =
-        row(CannotOpenText,
+        row(MessageRow::CannotOpenText,
             "This could not be opened:\xB5#1\xB5\xB5Reason: #2\xB5\xB5"
             "You can open it yourself, for example in your web browser or file manager.",
             "Dies konnte nicht ge\xF6" "ffnet werden:\xB5#1\xB5\xB5Grund: #2\xB5\xB5"

@@ -15,9 +15,6 @@ namespace skyvane {
 namespace {
 
 constexpr std::size_t kRecordLength = 10;
-constexpr int kPtyFirstRow = 169;
-constexpr int kHeadingWaiting = 135;
-constexpr int kHeadingReceiving = 136;
 constexpr unsigned char kFrequencyMark = 0x46;  // "F" in byte 4
 constexpr unsigned char kTmcAidHigh = 0xCD;     // RDS-TMC application identification CD46
 constexpr unsigned char kTmcAidLow = 0x46;
@@ -60,7 +57,8 @@ void showStations(TmcEnv& env, Heading heading) {
     if (heading == Heading::ScannersOwn) {
         caption = env.window.caption(ctl::RDS_Info);
     } else {
-        const int row = heading == Heading::Waiting ? kHeadingWaiting : kHeadingReceiving;
+        const MessageRow row =
+            heading == Heading::Waiting ? MessageRow::RdsHeadingWaiting : MessageRow::RdsHeadingReceiving;
         caption = FillPlaceholders(env.texts.message(row), tmc.PsName[s], mhzText(tmc.Frequency[s]), "A",
                                    PlainText(s));
     }
@@ -144,7 +142,8 @@ bool serviceName(TmcEnv& env, const Record& r, int s) {
 
     const std::string progRef = r.hex(3);
     if (name.find('_') == std::string::npos && progRef != tmc.ProgRef[s]) {
-        if (tmc.RadioText[s].empty()) tmc.RadioText[s] = env.texts.message(kPtyFirstRow + tmc.ProgrammeType);
+        if (tmc.RadioText[s].empty())
+            tmc.RadioText[s] = env.texts.message(familyRow(MessageRow::ProgrammeTypes, tmc.ProgrammeType));
         if (tmc.StationState[s] != -5) tmc.StationState[s] = 1;
         tmc.ProgRef[s] = progRef;
     }

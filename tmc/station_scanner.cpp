@@ -8,8 +8,6 @@ namespace skyvane {
 
 namespace {
 
-constexpr int kSearchHeading = 134;
-constexpr int kSixScansNotice = 138;
 constexpr int kLastRound = 6;
 
 // A channel that fits no byte cannot be sent; the step is skipped.
@@ -58,13 +56,14 @@ void scanStep(TmcEnv& env, SerialPort& comm1, const NoticeSink& Hinweis, int s, 
         if (tmc.TmcScanRound < kLastRound) {
             ++tmc.TmcScanRound;
         } else {
-            if (Hinweis) Hinweis(env.texts.message(kSixScansNotice), 3);
+            if (Hinweis) Hinweis(env.texts.message(MessageRow::SixScansNotice), 3);
             tmc.TmcScanRound = 1;
         }
     }
 
-    env.window.setCaption(ctl::RDS_Info, FillPlaceholders(env.texts.message(kSearchHeading), mhzText(875 + channel),
-                                                       PlainText(tmc.TmcScanRound), PlainText(tmc.TmcStation)));
+    env.window.setCaption(ctl::RDS_Info,
+                          FillPlaceholders(env.texts.message(MessageRow::TmcSearchHeading), mhzText(875 + channel),
+                                           PlainText(tmc.TmcScanRound), PlainText(tmc.TmcStation)));
     TMC_Auswerten(env, kTmcSearch);
     // The slot's frequency follows the receiver's report, which its blank name now accepts.
     tune(comm1, channel);
