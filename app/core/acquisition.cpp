@@ -18,6 +18,7 @@
 #include "tmc/station_scanner.h"
 #include "winproc/main_window_proc.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 
@@ -26,9 +27,6 @@ constexpr int KeyEscape = 27;
 constexpr int KeyK = 75;
 constexpr int KeyF2 = 113;
 constexpr int KeyF3 = 114;
-
-enum MenuCaptionRow { StartCaption = 0, PauseCaption = 1, StopCaption = 2, ContinueCaption = 3 };
-enum MessageRow { Ready = 9, StartedWaitingForData = 36, PausedPressF3 = 37 };
 }
 
 Acquisition::Acquisition(Seams seams) : seams_(seams) {}
@@ -51,7 +49,7 @@ PassReport Acquisition::runPass() {
     PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this, passSteps_};
     PassReport report = NMEA_Auswertung(env);
     passRunning_ = false;
-    if (recordings.takeStartAfterPass()) Menu_Click(0);
+    if (recordings.takeStartAfterPass()) Menu_Click(cmd::Menu::StartStop);
     shownLog_.passShown(report);
     // A screen reader reads the newest whole sentence, not the log's buffer.
     if (!report.backlog.empty())
@@ -67,27 +65,28 @@ PassReport Acquisition::runPass() {
 }
 
 void Acquisition::Menu_Click(int index) {
+    using cmd::Menu::StartStop, cmd::Menu::PauseContinue, cmd::Menu::End;
     switch (index) {
-        case 0:
-            // Start and Stop share item 0; its caption tells which one it is now.
-            if (window().menuCaption(ctl::Menu, 0) != texts.menuCaption(StartCaption)) stop();
+        case StartStop:
+            // Start and Stop share the item; its caption tells which one it is now.
+            if (window().menuCaption(ctl::Menu, StartStop) != texts.menuCaption(MenuCaptionRow::Start)) stop();
             else start();
             break;
-        case 1:
+        case PauseContinue:
             if (rs.Paused) {
-                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
+                window().setMenuCaption(ctl::Menu, PauseContinue, texts.menuCaption(MenuCaptionRow::Pause));
                 rs.Paused = false;
                 recordings.continued();
                 window().setTimerEnabled(true);
             } else {
-                window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(ContinueCaption));
+                window().setMenuCaption(ctl::Menu, PauseContinue, texts.menuCaption(MenuCaptionRow::Continue));
                 rs.Paused = true;
                 window().setTimerEnabled(false);
                 recordings.paused();
-                Hinweis(texts.message(PausedPressF3), 2);
+                Hinweis(texts.message(MessageRow::PausedPressF3), 2);
             }
             break;
-        case 16:
+        case End:
             end();
             break;
         default:
@@ -104,11 +103,11 @@ void Acquisition::lineSilent() {
 }
 
 void Acquisition::stop() {
-    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StartCaption));
-    window().setMenuEnabled(ctl::Menu, 1, false);
+    window().setMenuCaption(ctl::Menu, cmd::Menu::StartStop, texts.menuCaption(MenuCaptionRow::Start));
+    window().setMenuEnabled(ctl::Menu, cmd::Menu::PauseContinue, false);
     const bool timerWasOn = window().timerEnabled();
     window().setTimerEnabled(false);
-    window().setMenuCaption(ctl::Menu, 1, texts.menuCaption(PauseCaption));
+    window().setMenuCaption(ctl::Menu, cmd::Menu::PauseContinue, texts.menuCaption(MenuCaptionRow::Pause));
     rs.Paused = false;
     Pause(200);
     rs.AcquisitionRunning = false;
@@ -122,8 +121,8 @@ void Acquisition::stop() {
 void Acquisition::start() {
     if (!recordings.beforeStart()) return;
     rs.resetForStart();
-    window().setMenuCaption(ctl::Menu, 0, texts.menuCaption(StopCaption));
-    window().setMenuEnabled(ctl::Menu, 1, true);
+    window().setMenuCaption(ctl::Menu, cmd::Menu::StartStop, texts.menuCaption(MenuCaptionRow::Stop));
+    window().setMenuEnabled(ctl::Menu, cmd::Menu::PauseContinue, true);
     steps().clearProfileHistory(*this);
     Ablauf();
     if (rs.AcquisitionRunning) window().setTimerEnabled(true);
@@ -159,11 +158,11 @@ void Acquisition::Ablauf() {
     // They told of the start-up; the search has written its lines under them by now.
     startupNotices_.clear();
     if (rs.AcquisitionRunning) {
-        Hinweis(texts.message(StartedWaitingForData), 3);
+        Hinweis(texts.message(MessageRow::StartedWaitingForData), 3);
     } else {
         // Stopped during the set-up: close the port, or report a set-up that opened none.
         runPass();
-        Hinweis(texts.message(Ready), 2);
+        Hinweis(texts.message(MessageRow::Ready), 2);
     }
 }
 
@@ -219,7 +218,7 @@ void Acquisition::startupNotice(const std::string& text) {
 bool Acquisition::Form_QueryUnload(int unloadMode) {
     if (unloadMode == 1) return false;
     // Only End closes the window; a second close request while End runs waits for it.
-    if (!endRunning_) Menu_Click(16);
+    if (!endRunning_) Menu_Click(cmd::Menu::End);
     return true;
 }
 
@@ -394,11 +393,13 @@ void Acquisition::powerEvent(int wParam) {
 void Acquisition::MInfo_Click(int index) { onlineCommands.MInfo_Click(index); }
 
 void Acquisition::Form_KeyDown(int keyCode, int shift) {
-    if (keyCode == KeyF2 && window().menuEnabled(ctl::Menu, 0)) Menu_Click(0);
-    if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(ctl::Menu, 1)) Menu_Click(1);
+    using cmd::Menu::StartStop, cmd::Menu::PauseContinue;
+    if (keyCode == KeyF2 && window().menuEnabled(ctl::Menu, StartStop)) Menu_Click(StartStop);
+    if (keyCode == KeyF3 && shift == 0 && window().menuEnabled(ctl::Menu, PauseContinue)) Menu_Click(PauseContinue);
     if (keyCode == KeyK) onlineCommands.showMap();
-    // Item 0 reads "Stop" while an acquisition runs or starts.
-    if (keyCode == KeyEscape && window().menuCaption(ctl::Menu, 0) == texts.menuCaption(StopCaption)) Menu_Click(0);
+    // The item reads "Stop" while an acquisition runs or starts.
+    if (keyCode == KeyEscape && window().menuCaption(ctl::Menu, StartStop) == texts.menuCaption(MenuCaptionRow::Stop))
+        Menu_Click(StartStop);
 }
 
 void Acquisition::Form_KeyUp(int keyCode, int shift) {

@@ -53,7 +53,7 @@ public:
     explicit Acquisition(Seams seams);
     ~Acquisition() override = default;
 
-    // Menu bar commands: 0 Start/Stop, 1 Pause/Continue, 16 End. Other indices do nothing.
+    // Menu bar commands (cmd::Menu): Start/Stop, Pause/Continue, End. Other indices do nothing.
     void Menu_Click(int index) override;
     void Ablauf();
     // The timer tick; returns what its pass did (nothing when no pass ran).

@@ -11,19 +11,20 @@
 #include "online/kml_file.h"
 #include "online/map_url.h"
 #include "online/open_document.h"
+#include "seams/menu_commands.h"
 #include "settings/registry.h"
 
 namespace skyvane {
 
 void OnlineCommands::MInfo_Click(int index) {
     switch (index) {
-        case 1:
+        case cmd::Minfo::Homepage:
             openDocument(Homepage(acq_.texts.currentLanguage));
             break;
-        case 6:
+        case cmd::Minfo::Info:
             acq_.shell().showInfoDialog(std::string(InfoText));
             break;
-        case 9:
+        case cmd::Minfo::Update:
             InternetUpdate(0);
             break;
         default:
@@ -32,8 +33,8 @@ void OnlineCommands::MInfo_Click(int index) {
 }
 
 void OnlineCommands::MExtra_Click(int index) {
-    if (index == 4) WriteKmlFile();
-    if (index == 5) showMap();
+    if (index == cmd::MExtra::Kml) WriteKmlFile();
+    if (index == cmd::MExtra::Map) showMap();
 }
 
 void OnlineCommands::WriteKmlFile() {
@@ -76,7 +77,7 @@ void OnlineCommands::InternetUpdate(int updateMode) {
                                    acq_.boxes());
                       acq_.recordings.refreshCaptions();
                   },
-                  [this] { acq_.MInfo_Click(1); }};
+                  [this] { acq_.MInfo_Click(cmd::Minfo::Homepage); }};
     skyvane::InternetUpdate(env, updateMode);
     acq_.shell().hideUpdateNotice();
     updateRunning_ = false;
@@ -85,7 +86,7 @@ void OnlineCommands::InternetUpdate(int updateMode) {
 void OnlineCommands::infoOrFirstUpdateCheck() {
     // OrgCapHeight is stored when the program ends, so only the very first run lacks it.
     if (ReadRegString(HKEY_CURRENT_USER, "Software\\Skyvane\\Programm", "OrgCapHeight", "NO") != "NO")
-        acq_.MInfo_Click(6);
+        acq_.MInfo_Click(cmd::Minfo::Info);
     else
         InternetUpdate(1);
 }

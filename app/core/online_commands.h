@@ -12,9 +12,11 @@ class OnlineCommands {
 public:
     explicit OnlineCommands(Acquisition& conductor) : acq_(conductor) {}
 
-    // Info menu: 1 homepage, 6 info dialog, 9 update check; other indices do nothing.
+    // Info menu (cmd::Minfo): the homepage, the info dialog, the update check; other indices do
+    // nothing.
     void MInfo_Click(int index);
-    // Extras menu: 4 the position as a KML file, 5 the online map; other indices do nothing.
+    // Extras menu (cmd::MExtra): the position as a KML file, the online map; other indices do
+    // nothing.
     void MExtra_Click(int index);
     // updateMode 0 when the user asked for the check, 1 at the first start.
     void InternetUpdate(int updateMode);

@@ -8,39 +8,30 @@
 #include "i18n/text_helpers.h"
 #include "recording/gpx_file.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 
 namespace {
 
-enum MenuCaptionRow { RecordCaption = 166, PlayCaption = 167, PlaySpeedCaption = 168, SaveTrackCaption = 169 };
-enum TextRow { PlayingSuffix = 127, RecordingSuffix = 128 };
-enum MessageRow {
-    RecordingStoppedTitle = 146,
-    RecordingStoppedText = 147,
-    RecordingEnded = 148,
-    CannotPlayTitle = 149,
-    CannotPlayText = 150,
-    TrackNotSavedTitle = 151,
-    TrackNotSavedText = 152,
-    NoTrackTitle = 153,
-    NoTrackText = 154,
-};
-
 constexpr const char* RecordingFilter = "NMEA (*.nmea *.nma *.log *.txt);;* (*)";
 constexpr const char* TrackFilter = "GPX (*.gpx)";
 
 // A row of the loaded file, or the shipped text for a language file from before these rows.
-std::string rowOr(const LanguageTable& texts, int row, LanguageColumn column, const char* english,
-                  const char* german) {
-    const std::string& found = texts.cell(row, column);
+std::string orShipped(const LanguageTable& texts, const std::string& found, const char* english, const char* german) {
     if (!found.empty()) return found;
     return ExpandLineBreaks(texts.currentLanguage == "german" ? german : english);
+}
+std::string rowOr(const LanguageTable& texts, MessageRow row, const char* english, const char* german) {
+    return orShipped(texts, texts.message(row), english, german);
+}
+std::string rowOr(const LanguageTable& texts, TextRow row, const char* english, const char* german) {
+    return orShipped(texts, texts.text(row), english, german);
 }
 
 // A menu row. A language file from before these rows leaves the window's own (German) caption
 // in it, which is not what a user of another language should read.
-std::string menuRow(const LanguageTable& texts, int row, const char* english, const char* german) {
+std::string menuRow(const LanguageTable& texts, MenuCaptionRow row, const char* english, const char* german) {
     const std::string& found = texts.menuCaption(row);
     const bool inGerman = texts.currentLanguage == "german";
     if (found.empty() || (!inGerman && found == german)) return inGerman ? german : english;
@@ -79,21 +70,21 @@ std::filesystem::path stampedName(const std::filesystem::path& folder, std::time
 
 void RecordingCommands::MExtra_Click(int index) {
     switch (index) {
-        case Record:
+        case cmd::MExtra::Record:
             if (recording()) {
                 stopRecording();
             } else if (platform_.line != nullptr && platform_.dialogs != nullptr) {
                 const std::string title =
-                    dialogTitle(menuRow(acq_.texts, RecordCaption, RecordEnglish, RecordGerman));
+                    dialogTitle(menuRow(acq_.texts, MenuCaptionRow::Record, RecordEnglish, RecordGerman));
                 const auto path = platform_.dialogs->saveFile(
                     title, defaultRecordingPath(platform_.dataFolder, now()).string(), RecordingFilter);
                 if (path && !path->empty()) startRecording(*path);
             }
             break;
-        case Play:
+        case cmd::MExtra::Play:
             chooseAndPlay();
             break;
-        case PlaySpeed: {
+        case cmd::MExtra::PlaySpeed: {
             // Round the factors, and back to 1 after 10.
             int next = PlayedRecording::Speeds[0];
             for (const int factor : PlayedRecording::Speeds)
@@ -104,7 +95,7 @@ void RecordingCommands::MExtra_Click(int index) {
             setPlaySpeed(next);
             break;
         }
-        case SaveTrack:
+        case cmd::MExtra::SaveTrack:
             saveTrack();
             break;
         default:
@@ -126,14 +117,14 @@ void RecordingCommands::refreshCaptions() {
     const auto set = [&](int index, const std::string& caption) {
         if (window.menuExists(ctl::MExtra, index)) window.setMenuCaption(ctl::MExtra, index, caption);
     };
-    set(Record, menuRow(acq_.texts, RecordCaption, RecordEnglish, RecordGerman));
-    set(Play, menuRow(acq_.texts, PlayCaption, PlayEnglish, PlayGerman));
-    set(SaveTrack, menuRow(acq_.texts, SaveTrackCaption, SaveTrackEnglish, SaveTrackGerman));
-    std::string templ = menuRow(acq_.texts, PlaySpeedCaption, SpeedEnglish, SpeedGerman);
+    set(cmd::MExtra::Record, menuRow(acq_.texts, MenuCaptionRow::Record, RecordEnglish, RecordGerman));
+    set(cmd::MExtra::Play, menuRow(acq_.texts, MenuCaptionRow::Play, PlayEnglish, PlayGerman));
+    set(cmd::MExtra::SaveTrack, menuRow(acq_.texts, MenuCaptionRow::SaveTrack, SaveTrackEnglish, SaveTrackGerman));
+    std::string templ = menuRow(acq_.texts, MenuCaptionRow::PlaySpeed, SpeedEnglish, SpeedGerman);
     // A reloaded file without the row leaves the caption the item had, already filled in.
     if (templ.find("#1") == std::string::npos)
         templ = acq_.texts.currentLanguage == "german" ? SpeedGerman : SpeedEnglish;
-    set(PlaySpeed, FillPlaceholders(templ, std::to_string(speed_)));
+    set(cmd::MExtra::PlaySpeed, FillPlaceholders(templ, std::to_string(speed_)));
 }
 
 bool RecordingCommands::beforeStart() {
@@ -171,8 +162,8 @@ void RecordingCommands::afterPass(const PassReport& report) {
     if (msSince(acq_.clock().tickCount(), played.lastArrivalAt()) < static_cast<std::int32_t>(played.lastStepMs()))
         return;
     const std::string name = shown(played.fileName());
-    acq_.Menu_Click(0);
-    acq_.Hinweis(FillPlaceholdersOnce(rowOr(acq_.texts, RecordingEnded, MessagesColumn,
+    acq_.Menu_Click(cmd::Menu::StartStop);
+    acq_.Hinweis(FillPlaceholdersOnce(rowOr(acq_.texts, MessageRow::RecordingEnded,
                                             "End of the recording #1. Press F2 to search for the receiver.",
                                             "Ende der Aufzeichnung #1. Mit F2 wird der Empf\xE4nger gesucht."),
                                       name),
@@ -210,7 +201,7 @@ bool RecordingCommands::startRecording(const std::filesystem::path& path) {
         return false;
     }
     platform_.line->setRecorder(&recorder_);
-    acq_.window().setMenuChecked(ctl::MExtra, Record, true);
+    acq_.window().setMenuChecked(ctl::MExtra, cmd::MExtra::Record, true);
     showSuffix();
     return true;
 }
@@ -218,7 +209,7 @@ bool RecordingCommands::startRecording(const std::filesystem::path& path) {
 void RecordingCommands::stopRecording() {
     platform_.line->setRecorder(nullptr);
     const bool written = recorder_.close();
-    acq_.window().setMenuChecked(ctl::MExtra, Record, false);
+    acq_.window().setMenuChecked(ctl::MExtra, cmd::MExtra::Record, false);
     showSuffix();
     if (!written) recordingFailed();
 }
@@ -227,12 +218,12 @@ void RecordingCommands::recordingFailed() {
     // Closed first: the box lets the acquisition's ticks run, which must not record on.
     if (platform_.line != nullptr) platform_.line->setRecorder(nullptr);
     recorder_.close();
-    acq_.window().setMenuChecked(ctl::MExtra, Record, false);
+    acq_.window().setMenuChecked(ctl::MExtra, cmd::MExtra::Record, false);
     showSuffix();
-    const std::string title = rowOr(acq_.texts, RecordingStoppedTitle, MessagesColumn, "Recording stopped",
+    const std::string title = rowOr(acq_.texts, MessageRow::RecordingStoppedTitle, "Recording stopped",
                                     "Aufzeichnung beendet");
     const std::string text = rowOr(
-        acq_.texts, RecordingStoppedText, MessagesColumn,
+        acq_.texts, MessageRow::RecordingStoppedText,
         "The data could not be recorded to this file:\xB5#1\xB5\xB5Reason: #2\xB5\xB5The data acquisition goes on.",
         "Die Daten konnten nicht in diese Datei aufgezeichnet werden:\xB5#1\xB5\xB5Grund: #2\xB5\xB5"
         "Die Datenerfassung l\xE4uft weiter.");
@@ -244,16 +235,16 @@ void RecordingCommands::recordingFailed() {
 
 void RecordingCommands::chooseAndPlay() {
     if (platform_.line == nullptr || platform_.dialogs == nullptr) return;
-    const std::string title = dialogTitle(menuRow(acq_.texts, PlayCaption, PlayEnglish, PlayGerman));
+    const std::string title = dialogTitle(menuRow(acq_.texts, MenuCaptionRow::Play, PlayEnglish, PlayGerman));
     const auto path =
         platform_.dialogs->openFile(title, (platform_.dataFolder / "recordings").string(), RecordingFilter);
     if (!path || path->empty()) return;
     // A running acquisition ends first; the recording takes the receiver's place at Start.
     playAtStart_ = *path;
-    if (acq_.rs.AcquisitionRunning) acq_.Menu_Click(0);
+    if (acq_.rs.AcquisitionRunning) acq_.Menu_Click(cmd::Menu::StartStop);
     // Asked for inside a pass that serves events: that pass closes the port first.
     if (acq_.passRunning()) startAfterPass_ = true;
-    else acq_.Menu_Click(0);
+    else acq_.Menu_Click(cmd::Menu::StartStop);
 }
 
 bool RecordingCommands::play(const std::filesystem::path& path) {
@@ -262,8 +253,8 @@ bool RecordingCommands::play(const std::filesystem::path& path) {
     std::unique_ptr<PlayedRecording> played = PlayedRecording::load(path.string(), acq_.clock(), error);
     if (!played) {
         const std::string title =
-            rowOr(acq_.texts, CannotPlayTitle, MessagesColumn, "Cannot play", "Abspielen nicht m\xF6glich");
-        const std::string text = rowOr(acq_.texts, CannotPlayText, MessagesColumn,
+            rowOr(acq_.texts, MessageRow::CannotPlayTitle, "Cannot play", "Abspielen nicht m\xF6glich");
+        const std::string text = rowOr(acq_.texts, MessageRow::CannotPlayText,
                                        "This recording could not be played:\xB5#1\xB5\xB5Reason: #2",
                                        "Diese Aufzeichnung kann nicht abgespielt werden:\xB5#1\xB5\xB5Grund: #2");
         acq_.boxes().show(
@@ -280,8 +271,8 @@ bool RecordingCommands::play(const std::filesystem::path& path) {
 void RecordingCommands::saveTrack() {
     if (platform_.dialogs == nullptr) return;
     if (acq_.track.empty()) {
-        acq_.boxes().show(rowOr(acq_.texts, NoTrackTitle, MessagesColumn, "No track yet", "Noch keine Spur"),
-                          rowOr(acq_.texts, NoTrackText, MessagesColumn,
+        acq_.boxes().show(rowOr(acq_.texts, MessageRow::NoTrackTitle, "No track yet", "Noch keine Spur"),
+                          rowOr(acq_.texts, MessageRow::NoTrackText,
                                 "There is no track to save yet: the track keeps each position at which the "
                                 "receiver reported a movement.",
                                 "Es gibt noch keine Spur zum Speichern: Die Spur enth\xE4lt jede Position, an der "
@@ -289,17 +280,18 @@ void RecordingCommands::saveTrack() {
                           MsgIcon::Information);
         return;
     }
-    const std::string title = dialogTitle(menuRow(acq_.texts, SaveTrackCaption, SaveTrackEnglish, SaveTrackGerman));
+    const std::string title =
+        dialogTitle(menuRow(acq_.texts, MenuCaptionRow::SaveTrack, SaveTrackEnglish, SaveTrackGerman));
     const auto path =
         platform_.dialogs->saveFile(title, stampedName(platform_.dataFolder, now(), ".gpx").string(), TrackFilter);
     if (!path || path->empty()) return;
     std::string error;
     if (writeGpxFile(*path, acq_.track, "Skyvane", error)) return;
-    const std::string text = rowOr(acq_.texts, TrackNotSavedText, MessagesColumn,
+    const std::string text = rowOr(acq_.texts, MessageRow::TrackNotSavedText,
                                    "The track could not be saved to this file:\xB5#1\xB5\xB5Reason: #2",
                                    "Die Spur konnte nicht in dieser Datei gespeichert werden:\xB5#1\xB5\xB5Grund: #2");
     acq_.boxes().show(
-        rowOr(acq_.texts, TrackNotSavedTitle, MessagesColumn, "Track not saved", "Spur nicht gespeichert"),
+        rowOr(acq_.texts, MessageRow::TrackNotSavedTitle, "Track not saved", "Spur nicht gespeichert"),
         FillPlaceholdersOnce(text, shown(*path), utf8ToCp1252(error, MalformedUtf8::ByteItself)), MsgIcon::Warning);
 }
 
@@ -308,12 +300,12 @@ void RecordingCommands::showSuffix() {
     if (playing()) {
         const PlayedRecording& played = *platform_.line->playing();
         suffix += FillPlaceholdersOnce(
-            rowOr(acq_.texts, PlayingSuffix, TextColumn, " - playing #1 (#2\xD7)", " - spielt #1 ab (#2\xD7)"),
+            rowOr(acq_.texts, TextRow::PlayingSuffix, " - playing #1 (#2\xD7)", " - spielt #1 ab (#2\xD7)"),
             shown(played.fileName()), std::to_string(played.speed()));
     }
     if (recording())
         suffix += FillPlaceholdersOnce(
-            rowOr(acq_.texts, RecordingSuffix, TextColumn, " - recording to #1", " - zeichnet auf in #1"),
+            rowOr(acq_.texts, TextRow::RecordingSuffix, " - recording to #1", " - zeichnet auf in #1"),
             shown(recorder_.path().filename()));
     acq_.window().setWindowCaptionSuffix(suffix);
 }

@@ -22,9 +22,6 @@ class Acquisition;
 
 class RecordingCommands {
 public:
-    // The Tools menu items, by index in `MExtra`.
-    enum Item { Record = 6, Play = 7, PlaySpeed = 8, SaveTrack = 9 };
-
     explicit RecordingCommands(Acquisition& conductor) : acq_(conductor) {}
 
     // What the program provides. Without a line port, recording and playing do nothing; without
@@ -40,8 +37,8 @@ public:
     };
     void setPlatform(Platform platform) { platform_ = std::move(platform); }
 
-    // Tools menu: 6 record or stop recording, 7 play a recording, 8 the next play speed, 9 save
-    // the track as GPX; other indices do nothing.
+    // Tools menu (cmd::MExtra): record or stop recording, play a recording, the next play
+    // speed, save the track as GPX; other indices do nothing.
     void MExtra_Click(int index);
 
     // From the command line: record to this file from the first Start; play this file at the

@@ -12,6 +12,7 @@
 #include "i18n/language.h"
 #include "instruments/descriptions.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "layout/proportions.h"
 #include "base/values.h"
 #include "settings/registry.h"
@@ -111,7 +112,7 @@ bool WindowSession::Form_Load(const StartupPlatform& platform) {
 
     acq_.onlineCommands.infoOrFirstUpdateCheck();
     if (platform.executableName != UnhookedExecutableName) acq_.shell().HookMainWindow();
-    acq_.Menu_Click(0);
+    acq_.Menu_Click(cmd::Menu::StartStop);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 
@@ -15,8 +16,6 @@ namespace {
 constexpr int PointerNone = 0;
 constexpr int PointerResize = 8;
 constexpr int PointerMove = 15;
-
-enum MessageRow { ResetLayoutTitle = 116, ResetLayoutQuestion = 117 };
 
 // The signal bar moves from anywhere and is not cleared while it is resized: its drawing
 // covers the whole box anyway.
@@ -112,10 +111,10 @@ void SurfaceEditing::Anzeige_MouseDown(std::string_view box, int button, int shi
     }
     if (!SurfaceUnlocked && button == RightButton) {
         // A box has no background style of its own to make transparent.
-        acq_.window().setMenuEnabled(ctl::MTMaus, 2, true);
-        acq_.window().setMenuEnabled(ctl::MTMaus, 3, true);
-        acq_.window().setMenuEnabled(ctl::MTMaus, 4, true);
-        acq_.window().setMenuEnabled(ctl::MTMaus, 5, false);
+        acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::Font, true);
+        acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::FontColour, true);
+        acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::BackColour, true);
+        acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::Transparent, false);
         acq_.window().popUpMenu(ctl::MFormat, 0);
     } else if (signalBar ? (SurfaceUnlocked && button == RightButton)
                          : (pointerOf(box) == PointerResize || (SurfaceUnlocked && button == RightButton))) {
@@ -197,7 +196,7 @@ void SurfaceEditing::moveBy(std::string_view control, float dx, float dy) {
 // --- The window's background ----------------------------------------------------------------
 
 void SurfaceEditing::Form_MouseDown(int button, int, float x, float y) {
-    if (button == RightButton) acq_.window().popUpMenu(ctl::Menu, 6);
+    if (button == RightButton) acq_.window().popUpMenu(ctl::Menu, cmd::Menu::SurfaceMenu);
     if (button == LeftButton) {
         CurrentControl = MainWindowName;
         setPointer(MainWindowName, PointerMove);
@@ -288,14 +287,14 @@ void SurfaceEditing::Label_MouseUp(std::string_view, int, int, float, float) { e
 // --- The format menu ------------------------------------------------------------------------
 
 void SurfaceEditing::PopFormat() {
-    acq_.window().setMenuEnabled(ctl::MTMaus, 2, true);
-    acq_.window().setMenuEnabled(ctl::MTMaus, 3, true);
-    acq_.window().setMenuEnabled(ctl::MTMaus, 5, true);
+    acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::Font, true);
+    acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::FontColour, true);
+    acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::Transparent, true);
     if (const auto style = acq_.session.windowProperties() ? acq_.session.windowProperties()->backStyle(CurrentControl) : std::nullopt) {
         // A transparent label has no background colour to choose.
         const bool transparent = *style == BackStyleTransparent;
-        acq_.window().setMenuChecked(ctl::MTMaus, 5, transparent);
-        acq_.window().setMenuEnabled(ctl::MTMaus, 4, !transparent);
+        acq_.window().setMenuChecked(ctl::MTMaus, cmd::MTMaus::Transparent, transparent);
+        acq_.window().setMenuEnabled(ctl::MTMaus, cmd::MTMaus::BackColour, !transparent);
     }
     acq_.window().popUpMenu(ctl::MFormat, 0);
 }
@@ -311,7 +310,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
     const std::string control = CurrentControl;
     const bool box = c.kind(control) == ControlKind::PictureBox;
     switch (index) {
-        case 2: {
+        case cmd::MTMaus::Font: {
             acq_.events().serveEvents();
             FontChoice preset;
             preset.name = c.fontName(control).value_or("");
@@ -339,7 +338,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
             redrawAfterRestyle();
             break;
         }
-        case 3: {
+        case cmd::MTMaus::FontColour: {
             acq_.events().serveEvents();
             const std::uint32_t preset = c.colour(control, ColourProperty::ForeColor).value_or(0);
             if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
@@ -349,7 +348,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
             redrawAfterRestyle();
             break;
         }
-        case 4: {
+        case cmd::MTMaus::BackColour: {
             acq_.events().serveEvents();
             const std::uint32_t preset = c.colour(control, ColourProperty::BackColor).value_or(0);
             if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt) {
@@ -361,7 +360,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
             CurrentControl.clear();
             break;
         }
-        case 5:
+        case cmd::MTMaus::Transparent:
             if (const auto style = c.backStyle(control))
                 c.setBackStyle(control, *style == BackStyleTransparent ? BackStyleOpaque : BackStyleTransparent);
             break;
@@ -373,14 +372,15 @@ void SurfaceEditing::MTMaus_Click(int index) {
 // --- The surface menu -----------------------------------------------------------------------
 
 void SurfaceEditing::MOber_Click(int index) {
-    if (index == 41) {
+    if (index == cmd::MOber::Locked) {
         // Ticked means locked: unticking it unlocks the surface.
-        const bool wasTicked = acq_.window().menuChecked(ctl::MOber, 41);
-        acq_.window().setMenuChecked(ctl::MOber, 41, !wasTicked);
+        const bool wasTicked = acq_.window().menuChecked(ctl::MOber, cmd::MOber::Locked);
+        acq_.window().setMenuChecked(ctl::MOber, cmd::MOber::Locked, !wasTicked);
         SurfaceUnlocked = wasTicked;
-    } else if (index == 42) {
-        if (acq_.boxes().show(acq_.texts.message(ResetLayoutTitle), acq_.texts.message(ResetLayoutQuestion), MsgIcon::Question,
-                         MsgButtons::YesNo) == MsgAnswer::Yes)
+    } else if (index == cmd::MOber::Reset) {
+        if (acq_.boxes().show(acq_.texts.message(MessageRow::ResetLayoutTitle),
+                              acq_.texts.message(MessageRow::ResetLayoutQuestion), MsgIcon::Question,
+                              MsgButtons::YesNo) == MsgAnswer::Yes)
             acq_.session.SaveLayoutOnExit = false;
     }
 }

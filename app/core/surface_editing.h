@@ -48,10 +48,10 @@ public:
     void Label_MouseMove(std::string_view label, int button, int shift, float x, float y);
     void Label_MouseUp(std::string_view label, int button, int shift, float x, float y);
     void LabelMouseDown(int button, float x, float y);
-    // The format menu `MFormat` for `CurrentControl`, and its commands.
+    // The format menu `MFormat` for `CurrentControl`, and its commands (cmd::MTMaus).
     void PopFormat();
     void MTMaus_Click(int index);
-    // The surface menu: 41 the lock, 42 the layout reset.
+    // The surface menu (cmd::MOber): the lock and the layout reset.
     void MOber_Click(int index);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "app/core/acquisition.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 
@@ -30,13 +31,13 @@ void WindowSession::layoutAndRedraw() {
     layout_->LayoutPending = 0;
     // Events are served between the controls; a Start or Stop then would run into a half-laid
     // out window.
-    acq_.window().setMenuEnabled(ctl::Menu, 0, false);
+    acq_.window().setMenuEnabled(ctl::Menu, cmd::Menu::StartStop, false);
     layout_->arrange(LastScaleWidth, LastScaleHeight);
     acq_.rs.RedrawRequest = 2;
     // The boxes are cleared: they show their instruments again at once, also while running or
     // paused, when no tick may come soon to draw them.
     acq_.redrawInstruments();
-    acq_.window().setMenuEnabled(ctl::Menu, 0, true);
+    acq_.window().setMenuEnabled(ctl::Menu, cmd::Menu::StartStop, true);
 }
 
 void WindowSession::SaveSize(std::string_view control) {

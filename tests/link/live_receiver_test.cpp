@@ -27,6 +27,7 @@
 #include "link/posix_serial_port.h"
 #include "nmea/sky.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/link_fixture.h"
 #include "support/sim_process.h"
 
@@ -189,7 +190,7 @@ TEST(HotPluggedReceiver, NextStartFindsItAndTheLadderFindsItUnderANewName) {
     LiveProgram p([&] { return PortTable::fromDevices(devices.path()); });
 
     // Started before the receiver is plugged in: nothing found, which the first tick reports.
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_FALSE(p.comm1.portOpen());
     EXPECT_TRUE(p.runUntil([&] { return !p.acq.rs.AcquisitionRunning; }, 5s));
     EXPECT_TRUE(p.logged("No serial devices found (SKYVANE_PORTS can name them)")) << p.window.history;
@@ -201,7 +202,7 @@ TEST(HotPluggedReceiver, NextStartFindsItAndTheLadderFindsItUnderANewName) {
     const auto pluggedIn = SteadyClock::now();
     fs::create_symlink(*first, devices.path() / "ttyUSB0");
 
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(p.comm1.portOpen()) << p.window.history;
     EXPECT_TRUE(p.logged("COM1=" + (devices.path() / "ttyUSB0").string())) << p.window.history;
     EXPECT_TRUE(p.logged("Port1...scan..GPS?..OK!")) << p.window.history;
@@ -244,7 +245,7 @@ TEST(GpsdSource, FoundWithoutSettingDecodedAndSurvivesARestart) {
     EXPECT_EQ(PortTable::fromEnvironment(devices.path(), entry).devices(), std::vector<std::string>{entry});
 
     LiveProgram p([&] { return PortTable::fromEnvironment(devices.path(), entry); });
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(p.comm1.portOpen()) << p.window.history;
     EXPECT_TRUE(p.logged("COM1=" + entry)) << p.window.history;
     EXPECT_TRUE(p.logged("Port1...scan..GPS?..OK!")) << p.window.history;
@@ -285,7 +286,7 @@ TEST(GpsdSource, SearchTriesASilentGpsdOnceWithoutRates) {
     const std::string entry = "gpsd://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 
     LiveProgram p([&] { return PortTable({entry}); });
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     ::close(listener);
     EXPECT_FALSE(p.comm1.portOpen());
     const auto scans = p.window.linesStartingWith("Port1...scan");
@@ -319,7 +320,7 @@ TEST(MultiGnssReceiver, FoundByTheSearchAndShown) {
         fs::create_symlink(*device, devices.path() / "ttyUSB0");
         LiveProgram p([&] { return PortTable::fromDevices(devices.path()); });
 
-        p.acq.Menu_Click(0);
+        p.acq.Menu_Click(cmd::Menu::StartStop);
         ASSERT_TRUE(p.comm1.portOpen()) << p.window.history;
         EXPECT_TRUE(p.logged("Port1...scan..GPS?..OK!")) << p.window.history;
         const auto shown = [&] {
@@ -331,6 +332,6 @@ TEST(MultiGnssReceiver, FoundByTheSearchAndShown) {
         };
         EXPECT_TRUE(p.runUntil(shown, 90s)) << p.window.history << p.boxTexts();
         EXPECT_FALSE(p.window.caption(ctl::GPS_Bgrad).empty());
-        p.acq.Menu_Click(0);
+        p.acq.Menu_Click(cmd::Menu::StartStop);
     }
 }

@@ -1,4 +1,5 @@
 // The link failures that end an acquisition at once, through the real pass and conductor.
+#include "seams/menu_commands.h"
 #include "support/ladder_fixture.h"
 
 using namespace skyvane;
@@ -77,7 +78,7 @@ TEST_F(StopDuringTheNotice, DoesNotStartAgain) {
     events.onServe = [&](int) {
         if (pressed || window.timerEnabled()) return;
         pressed = true;
-        acq.Menu_Click(0);
+        acq.Menu_Click(cmd::Menu::StartStop);
     };
     tick();
 

@@ -5,6 +5,8 @@
 
 #include "base/values.h"
 #include "nmea/status_labels.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/sentences.h"
 #include "support/pass_fixture.h"
 
@@ -443,7 +445,7 @@ TEST(PassEnd, NoFixForTooLongStops) {
 TEST(PassEnd, NoFixStopOnlyWhileItemZeroOffersStop) {
     // After a Stop item 0 offers Start again: the same command would start a new search.
     PassFixture f;
-    f.window.setMenuCaption("Menu", 0, "Start");
+    f.window.setMenuCaption(ctl::Menu, cmd::Menu::StartStop, "Start");
     f.rs.StaleCount = 1000;
     f.rs.RxBuffer = std::string(30, ' ') + "$GPGGA,,,,,,0,00,99.99,,M,,M,,*66\r\n$GP";
     f.pass();

@@ -1,5 +1,6 @@
 // The silence ladder through the real decoding pass and the real conductor, in virtual time.
 #include "nmea/sky.h"
+#include "seams/menu_commands.h"
 #include "support/ladder_fixture.h"
 #include "support/sentences.h"
 
@@ -154,7 +155,7 @@ TEST_F(SilenceLadder, StopAfterTheLastRungDoesNotStartAgain) {
     ASSERT_EQ(acq.rs.WatchCount, 20);
     ASSERT_TRUE(boxes.boxes.empty());
 
-    acq.Menu_Click(0);  // the user stops before the tick that would give up
+    acq.Menu_Click(cmd::Menu::StartStop);  // the user stops before the tick that would give up
 
     EXPECT_TRUE(stopped());
     EXPECT_EQ(acq.setUps, 1) << "the last pass after Stop must not turn into a Start";
@@ -193,9 +194,9 @@ TEST_F(SilenceLadder, AfterResumeTheFirstTickWaitsAndTheFourthAfterItReopens) {
 }
 
 TEST_F(SilenceLadder, AMinutePausedKeepsTheOpenPort) {
-    acq.Menu_Click(1);
+    acq.Menu_Click(cmd::Menu::PauseContinue);
     clock.advance(70000);
-    acq.Menu_Click(1);
+    acq.Menu_Click(cmd::Menu::PauseContinue);
 
     tick();
     EXPECT_EQ(log().rfind("M0\r\n\r\n", 0), 0u);

@@ -12,6 +12,8 @@
 
 #include "app/core/acquisition.h"
 #include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane::test {
 
@@ -104,7 +106,7 @@ struct Ladder {
 
     ScriptedSerialPort::Port& receiver() { return *port.port(1); }
 
-    void start() { acq.Menu_Click(0); }
+    void start() { acq.Menu_Click(cmd::Menu::StartStop); }
 
     // One timer tick at the timer's interval; the receiver's sentence arrives just before it.
     PassReport tick() {
@@ -160,7 +162,8 @@ struct Ladder {
     }
 
     bool stopped() const {
-        return window.menuCaption("Menu", 0) == "Start" && !window.timerEnabled() && !acq.rs.AcquisitionRunning;
+        return window.menuCaption(ctl::Menu, cmd::Menu::StartStop) == "Start" && !window.timerEnabled() &&
+               !acq.rs.AcquisitionRunning;
     }
     std::string log() const { return window.caption("GPS_Daten"); }
 

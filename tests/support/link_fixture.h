@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "seams/clock.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "seams/window.h"
 #include "i18n/language_table.h"
 #include "link/com_port_auto.h"
@@ -72,8 +74,8 @@ inline void prepareStartMenu(LanguageTable& texts, RecordingWindow& window) {
     texts.cells[23][TextColumn] = kTrying;
     texts.cells[70][TextColumn] = kSearching;
     texts.cells[72][TextColumn] = kNotAvailable;
-    window.addMenu("Menu", 0, "Start");
-    window.addMenu("Menu", 1, "Pause", false);
+    window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Start");
+    window.addMenu(ctl::Menu, cmd::Menu::PauseContinue, "Pause", false);
     window.setWindowCaption("Skyvane");
 }
 

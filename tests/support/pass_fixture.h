@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "seams/clock.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "seams/window.h"
 #include "i18n/language_table.h"
 #include "link/scripted_serial_port.h"
@@ -74,7 +76,7 @@ struct PassFixture {
         // Acquisition runs: item 0 offers Stop.
         texts.cells[0][MenuCaptionColumn] = "Start";
         texts.cells[2][MenuCaptionColumn] = "Stop";
-        window.addMenu("Menu", 0, "Stop");
+        window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Stop");
         rs.AcquisitionRunning = true;
         rs.resetForLinkOpened(clock.tickCount());
     }

@@ -17,6 +17,7 @@
 #include "nmea/sky.h"
 #include "recording/gpx_file.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 
@@ -99,8 +100,6 @@ public:
 private:
     std::ostream& out_;
 };
-
-enum MenuCaptionRow { StopCaption = 2 };
 
 struct ReplayLabel {
     std::string_view name;
@@ -241,10 +240,10 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     for (const ReplayLabel& label : kReplayLabels) window.setCaption(label.name, std::string(label.designCaption));
     window.setCaption(ctl::GPS_Daten, "GPS Daten");
     // The menu items whose captions the language file replaces.
-    window.addMenu(ctl::Menu, 0, "Start");
-    window.addMenu(ctl::Menu, 1, "&Pause");
-    window.addMenu(ctl::Menu, 2, "&Stop");
-    window.addMenu(ctl::Menu, 3, "&Weiter");
+    window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Start");
+    window.addMenu(ctl::Menu, cmd::Menu::PauseContinue, "&Pause");
+    window.addMenu(ctl::Menu, cmd::Menu::StopCaption, "&Stop");
+    window.addMenu(ctl::Menu, cmd::Menu::ContinueCaption, "&Weiter");
     RecordingMessageBoxes boxes;
     g_boxOut = &out;
     boxes.onShow = [](const RecordingMessageBoxes::Box& box) {
@@ -257,8 +256,8 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     ReplaySteps steps(out);
     run.setPassSteps(&steps);
     if (!options.languageFile.empty()) OpenLanguage(options.languageFile, run.texts, window, boxes);
-    // Acquisition runs, so item 0 offers Stop, as on the window: a Stop from the pass must stop.
-    window.setMenuCaption(ctl::Menu, 0, run.texts.menuCaption(StopCaption));
+    // Acquisition runs, so Start/Stop offers Stop, as on the window: a Stop from the pass must stop.
+    window.setMenuCaption(ctl::Menu, cmd::Menu::StartStop, run.texts.menuCaption(MenuCaptionRow::Stop));
     ReceiverState& rs = run.rs;
     // The moment a link set-up on port 1 succeeded.
     rs.resetForProgramStart();

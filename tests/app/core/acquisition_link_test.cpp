@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/core/acquisition.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/link_fixture.h"
 #include "tmc/station_scanner.h"
 
@@ -38,8 +40,8 @@ struct AcquisitionLink : ::testing::Test {
         acq.texts.cells[1][MenuCaptionColumn] = "Pause";
         acq.texts.cells[2][MenuCaptionColumn] = "Stop";
         acq.texts.cells[70][TextColumn] = test::kSearching;
-        window.addMenu("Menu", 0, "Start");
-        window.addMenu("Menu", 1, "Pause", false);
+        window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Start");
+        window.addMenu(ctl::Menu, cmd::Menu::PauseContinue, "Pause", false);
         window.setWindowCaption("Skyvane");
         port.addPort(1).replies = {{"ATV1Q0", "OK\r\n"}};
         auto& receiver = port.addPort(2);
@@ -51,7 +53,7 @@ struct AcquisitionLink : ::testing::Test {
 }  // namespace
 
 TEST_F(AcquisitionLink, StartFindsTheReceiverAndOpensItsPort) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
 
     EXPECT_TRUE(acq.rs.AcquisitionRunning);
     EXPECT_EQ(acq.rs.PortNumber, 2);
@@ -67,7 +69,7 @@ TEST_F(AcquisitionLink, StartFindsTheReceiverAndOpensItsPort) {
 }
 
 TEST_F(AcquisitionLink, RecordsAndTheScannerWorkOnTheProgramsStationTable) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_EQ(acq.rs.LinkPhase, LinkStage::Idle);
 
     // Before the first switch a report of another frequency holds the scanner back for 15 s.

@@ -7,6 +7,8 @@
 #include "app/qt/platform/qt_seams.h"
 #include "app/qt/window/gps_window.h"
 #include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 using namespace skyvane;
 
@@ -25,7 +27,7 @@ protected:
     void NMEA_INIT(Acquisition&) override {
         calls.push_back("NMEA_INIT");
         if (stopDuringSetUp) {
-            Menu_Click(0);
+            Menu_Click(cmd::Menu::StartStop);
             return;
         }
         comm1().setCommPort(1);
@@ -66,8 +68,10 @@ protected:
     }
 
     Row state() const {
-        return {window.menuCaption("Menu", 0), window.menuEnabled("Menu", 1), window.menuCaption("Menu", 1),
-                window.timerEnabled(), acq.rs.AcquisitionRunning, acq.rs.Paused};
+        using cmd::Menu::StartStop, cmd::Menu::PauseContinue;
+        return {window.menuCaption(ctl::Menu, StartStop), window.menuEnabled(ctl::Menu, PauseContinue),
+                window.menuCaption(ctl::Menu, PauseContinue), window.timerEnabled(), acq.rs.AcquisitionRunning,
+                acq.rs.Paused};
     }
     void expectState(const Row& want, const char* legend) const {
         const Row got = state();
@@ -90,14 +94,19 @@ protected:
 
 TEST_F(AcquisitionTest, StateTable) {
     expectState(kStopped, "designed window");
+    using cmd::Menu::StartStop, cmd::Menu::PauseContinue;
     struct Step {
         int command;
         const Row* expected;
         const char* legend;
     } steps[] = {
-        {0, &kRunning, "Start"},   {1, &kPaused, "Pause"},  {1, &kRunning, "Continue"},
-        {0, &kStopped, "Stop"},    {0, &kRunning, "Start again"}, {1, &kPaused, "Pause again"},
-        {0, &kStopped, "Stop while paused"},
+        {StartStop, &kRunning, "Start"},
+        {PauseContinue, &kPaused, "Pause"},
+        {PauseContinue, &kRunning, "Continue"},
+        {StartStop, &kStopped, "Stop"},
+        {StartStop, &kRunning, "Start again"},
+        {PauseContinue, &kPaused, "Pause again"},
+        {StartStop, &kStopped, "Stop while paused"},
     };
     for (const auto& s : steps) {
         acq.Menu_Click(s.command);
@@ -110,7 +119,7 @@ TEST_F(AcquisitionTest, StateTable) {
 TEST_F(AcquisitionTest, StartRunsTheSetUpAndShowsItsNotice) {
     acq.rs.SpeedMax = 90;
     acq.rs.PortNumber = 4;
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_EQ(acq.calls, (std::vector<std::string>{"clearProfileHistory", "NMEA_INIT"}));
     EXPECT_EQ(acq.rs.SpeedMax, 0);
     EXPECT_NEAR(acq.rs.FixWaitStart, clock.timeOfDay() - 2.0 / 86400, 1.0 / 86400)
@@ -120,37 +129,37 @@ TEST_F(AcquisitionTest, StartRunsTheSetUpAndShowsItsNotice) {
 
 TEST_F(AcquisitionTest, StopDuringTheSetUpGoesBackToStopped) {
     acq.stopDuringSetUp = true;
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     expectState(kStopped, "stopped inside the set-up");
     EXPECT_EQ(log().rfind("stopped during set-up\r\n", 0), 0u);
 }
 
 TEST_F(AcquisitionTest, StopRunsAFinalPassThatClosesThePort) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(port.portOpen());
     const auto before = clock.tickCount();
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_FALSE(port.portOpen());
     EXPECT_GE(msSince(clock.tickCount(), before), 200);
 }
 
 TEST_F(AcquisitionTest, StopWhilePausedLeavesThePortOpen) {
-    acq.Menu_Click(0);
-    acq.Menu_Click(1);
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
+    acq.Menu_Click(cmd::Menu::PauseContinue);
+    acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_TRUE(port.portOpen()) << "no final pass: the timer was off";
 }
 
 TEST_F(AcquisitionTest, PauseShowsItsNoticeAtOnceAndWaitsTwoSeconds) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     const auto before = clock.tickCount();
-    acq.Menu_Click(1);
+    acq.Menu_Click(cmd::Menu::PauseContinue);
     EXPECT_EQ(log().rfind("paused\r\n", 0), 0u);
     EXPECT_GE(msSince(clock.tickCount(), before), 2000);
 }
 
 TEST_F(AcquisitionTest, NoticesWhileTheTimerRunsWaitForTheTick) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     window.setCaption("GPS_Daten", "old log");
     acq.Hinweis("first", 0);
     acq.Hinweis("second", 3);
@@ -190,10 +199,10 @@ TEST_F(AcquisitionTest, EmptyNoticeWithTheTimerOffShowsThoseCollected) {
 }
 
 TEST_F(AcquisitionTest, EndWhileRunningWaitsAfterDisablingTheTimer) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     const auto before = clock.tickCount();
     acq.calls.clear();
-    acq.Menu_Click(16);
+    acq.Menu_Click(cmd::Menu::End);
     EXPECT_FALSE(window.timerEnabled());
     EXPECT_FALSE(acq.rs.AcquisitionRunning);
     EXPECT_GE(msSince(clock.tickCount(), before), 200);
@@ -210,7 +219,7 @@ TEST_F(AcquisitionTest, TheCloseBoxRunsEnd) {
 }
 
 TEST_F(AcquisitionTest, TheCycleReturnsTo100MsOnceSentencesFlowAgain) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     window.setTimerInterval(500);
     acq.rs.PrevSentenceAt = clock.tickCount() - 6000;
     acq.rs.LastSentenceAt = acq.rs.PrevSentenceAt;
@@ -231,7 +240,7 @@ TEST_F(AcquisitionTest, TheCycleReturnsTo100MsOnceSentencesFlowAgain) {
 }
 
 TEST_F(AcquisitionTest, ATickInsideARunningPassDoesNotNest) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     acq.rs.LinkPhase = LinkStage::PassRunning;
     window.setTimerInterval(500);
     acq.AblaufTimer_Timer();

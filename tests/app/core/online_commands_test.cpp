@@ -12,6 +12,7 @@
 #include "base/values.h"
 #include "online/info_menu.h"
 #include "online/kml_file.h"
+#include "seams/menu_commands.h"
 #include "support/online_fixture.h"
 
 using namespace skyvane;
@@ -60,6 +61,7 @@ protected:
 
 TEST_F(OnlineCommandsTest, InfoMenu) {
     OnlineFolders::store("HomepageInternational", "https://intl.example.org/");
+    using cmd::Minfo::Homepage, cmd::Minfo::Info, cmd::Minfo::InfoSeparator, cmd::Minfo::UpdateSeparator;
     const struct {
         const char* legend;
         const char* language;
@@ -67,12 +69,12 @@ TEST_F(OnlineCommandsTest, InfoMenu) {
         std::vector<std::string> opened;
         bool infoShown;
     } cases[] = {
-        {"homepage in German", "german", 1, {"https://www.skyvane.example.de/"}, false},
-        {"homepage in English", "english", 1, {"https://intl.example.org/"}, false},
-        {"any other language gets the international one", "french", 1, {"https://intl.example.org/"}, false},
-        {"info dialog", "english", 6, {}, true},
-        {"separator 4", "english", 4, {}, false},
-        {"separator 8", "english", 8, {}, false},
+        {"homepage in German", "german", Homepage, {"https://www.skyvane.example.de/"}, false},
+        {"homepage in English", "english", Homepage, {"https://intl.example.org/"}, false},
+        {"any other language gets the international one", "french", Homepage, {"https://intl.example.org/"}, false},
+        {"info dialog", "english", Info, {}, true},
+        {"separator 4", "english", InfoSeparator, {}, false},
+        {"separator 8", "english", UpdateSeparator, {}, false},
         {"the index the RDS label's double click passes", "english", 11, {}, false},
     };
     for (const auto& c : cases) {
@@ -92,7 +94,7 @@ TEST_F(OnlineCommandsTest, InfoMenu) {
 TEST_F(OnlineCommandsTest, UpdateCommandChecksWithTheNoticeShown) {
     OnlineFolders::store("UpdateServer", "http://updates.example.net/");
     download.onFetch = [&](const std::string&) { EXPECT_EQ(acq.notice, std::vector<std::string>{"shown"}); };
-    acq.MInfo_Click(9);
+    acq.MInfo_Click(cmd::Minfo::Update);
     EXPECT_EQ(download.fetched, std::vector<std::string>{"http://updates.example.net/update.ini"});
     EXPECT_EQ(acq.notice, (std::vector<std::string>{"shown", "hidden"}));
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -101,9 +103,9 @@ TEST_F(OnlineCommandsTest, UpdateCommandChecksWithTheNoticeShown) {
 
 TEST_F(OnlineCommandsTest, UpdateRequestedDuringTheCheckIsNotStartedTwice) {
     download.onFetch = [&](const std::string&) {
-        if (download.fetched.size() == 1) acq.MInfo_Click(9);
+        if (download.fetched.size() == 1) acq.MInfo_Click(cmd::Minfo::Update);
     };
-    acq.MInfo_Click(9);
+    acq.MInfo_Click(cmd::Minfo::Update);
     EXPECT_EQ(download.fetched.size(), 1u);
     EXPECT_EQ(acq.notice, (std::vector<std::string>{"shown", "hidden"}));
 }
@@ -132,11 +134,11 @@ TEST_F(OnlineCommandsTest, ExtrasMenu) {
         std::vector<RecordingShell::Call> opened;
         bool fileWritten;
     } cases[] = {
-        {"Google Earth", 48.5, 11.25, 4, {{kml, "", folders.program.string() + "/"}}, true},
-        {"map", 48.5, 11.25, 5,
+        {"Google Earth", 48.5, 11.25, cmd::MExtra::Kml, {{kml, "", folders.program.string() + "/"}}, true},
+        {"map", 48.5, 11.25, cmd::MExtra::Map,
          {{"https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25", "", ""}}, false},
-        {"Google Earth without a position", 0, 11.25, 4, {}, false},
-        {"map without a position", 48.5, 0, 5, {}, false},
+        {"Google Earth without a position", 0, 11.25, cmd::MExtra::Kml, {}, false},
+        {"map without a position", 48.5, 0, cmd::MExtra::Map, {}, false},
         {"other index", 48.5, 11.25, 3, {}, false},
     };
     for (const auto& c : cases) {
@@ -169,9 +171,9 @@ TEST_F(OnlineCommandsTest, WhatCannotBeOpenedIsShownWithTheReason) {
         int index;
         std::string opened;
     } cases[] = {
-        {"homepage", "Minfo", 1, "https://intl.example.org/"},
-        {"KML file", "MExtra", 4, kml},
-        {"map", "MExtra", 5, "https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25"},
+        {"homepage", "Minfo", cmd::Minfo::Homepage, "https://intl.example.org/"},
+        {"KML file", "MExtra", cmd::MExtra::Kml, kml},
+        {"map", "MExtra", cmd::MExtra::Map, "https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25"},
     };
     for (const auto& c : cases) {
         for (const auto& failure : {std::optional<std::string>("xdg-open found no program"), std::optional<std::string>()}) {
@@ -193,7 +195,7 @@ TEST_F(OnlineCommandsTest, WhatCannotBeOpenedIsShownWithTheReason) {
             } else {
                 EXPECT_TRUE(boxes.boxes.empty()) << legend;
             }
-            if (c.index == 4) {
+            if (c.index == cmd::MExtra::Kml) {
                 EXPECT_TRUE(test::readFile(kml).has_value()) << legend << ": the file is written all the same";
             }
         }

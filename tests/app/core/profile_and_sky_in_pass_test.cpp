@@ -10,6 +10,7 @@
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
 #include "link/scripted_serial_port.h"
+#include "seams/menu_commands.h"
 #include "support/sentences.h"
 
 using namespace skyvane;
@@ -87,7 +88,7 @@ protected:
 };
 
 TEST_F(ProfileAndSkyInPass, MovingThenStoppingThenRestarting) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(acq.rs.AcquisitionRunning);
     EXPECT_EQ(acq.profile.MinAltitude, ProfileState::NoMinimum);
 
@@ -124,10 +125,10 @@ TEST_F(ProfileAndSkyInPass, MovingThenStoppingThenRestarting) {
 
     // Stop, and Start again: the sweep begins at the left, the minimum is "none yet" again,
     // while the highest value stays.
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_FALSE(acq.rs.AcquisitionRunning);
     const std::int16_t max = acq.profile.MaxAltitude;
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_EQ(acq.profile.AltitudeCursor, 0);
     EXPECT_EQ(acq.profile.AltitudeLength, 0);
     EXPECT_EQ(acq.profile.SpeedCursor, 0);
@@ -143,7 +144,7 @@ TEST_F(ProfileAndSkyInPass, FastReceiverAddsOneSampleASecond) {
         const std::string s = skyvane::testing::summed(body);
         return s.substr(0, s.size() - 2);
     };
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     tick(kMoving);
     tick(kMoving);
     ASSERT_GT(acq.rs.Speed, 0);
@@ -164,7 +165,7 @@ TEST_F(ProfileAndSkyInPass, FastReceiverAddsOneSampleASecond) {
 }
 
 TEST_F(ProfileAndSkyInPass, SkyViewFromTheFirstGsvOn) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     tick(kGga);
     tick(kMoving);
     EXPECT_TRUE(boxes["Anzeige_Sats"].ops.empty()) << "no satellites known yet";
@@ -184,13 +185,13 @@ TEST_F(ProfileAndSkyInPass, SkyViewFromTheFirstGsvOn) {
 }
 
 TEST_F(ProfileAndSkyInPass, RedrawWhileStoppedDrawsTheStoredState) {
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     tick(kMoving);
     for (int i = 0; i < 3; ++i) {
         tick(kGga);
         tick(kMoving);
     }
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_FALSE(acq.rs.AcquisitionRunning);
     const ProfileState before = acq.profile;
     boxes["Anzeige_Hoehe"].ops.clear();

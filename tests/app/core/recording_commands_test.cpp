@@ -17,6 +17,7 @@
 #include "recording/line_port.h"
 #include "seams/control_names.h"
 #include "seams/dialogs.h"
+#include "seams/menu_commands.h"
 #include "support/link_fixture.h"
 #include "support/reference_fixes.h"
 #include "support/sentences.h"
@@ -67,7 +68,8 @@ struct Program {
 
     Program() {
         test::prepareStartMenu(acq.texts, window);
-        for (const int item : {6, 7, 8, 9}) window.addMenu(ctl::MExtra, item, "");
+        for (const int item : {cmd::MExtra::Record, cmd::MExtra::Play, cmd::MExtra::PlaySpeed, cmd::MExtra::SaveTrack})
+            window.addMenu(ctl::MExtra, item, "");
         acq.recordings.setPlatform({&line, &dialogs, folder.path(), [] { return Now; }});
     }
 
@@ -109,7 +111,7 @@ TEST(PlayARecording, ShowsEachFixAtItsPaceAndEndsWithANotice) {
         p.acq.recordings.setPlaySpeed(speed);
         p.acq.recordings.playAtStart(file);
         const std::uint32_t start = p.clock.tickCount();
-        p.acq.Menu_Click(0);
+        p.acq.Menu_Click(cmd::Menu::StartStop);
 
         ASSERT_TRUE(p.running()) << p.boxTitles();
         EXPECT_TRUE(p.device.log().empty()) << "no search, the receiver's port stays untouched";
@@ -137,7 +139,7 @@ TEST(PlayARecording, ShowsEachFixAtItsPaceAndEndsWithANotice) {
         }
 
         EXPECT_FALSE(p.running());
-        EXPECT_EQ(p.window.menuCaption(ctl::Menu, 0), "Start");
+        EXPECT_EQ(p.window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
         EXPECT_EQ(p.window.windowCaptionSuffix(), "");
         EXPECT_FALSE(p.acq.recordings.playing()) << "the next Start searches for the receiver";
         EXPECT_EQ(p.window.caption(ctl::GPS_Daten).rfind("End of the recording drive.nmea.", 0), 0u)
@@ -185,7 +187,7 @@ TEST(PlayARecording, EverySharedRecordingShowsTheReferencesPositions) {
         };
         p.acq.sentenceObserver = look;
         p.acq.recordings.playAtStart(entry.path());
-        p.acq.Menu_Click(0);
+        p.acq.Menu_Click(cmd::Menu::StartStop);
         ASSERT_TRUE(p.running()) << p.boxTitles();
         for (int tick = 0; tick < 20000 && p.running(); ++tick) {
             p.clock.advance(static_cast<std::uint32_t>(p.window.timerInterval()));
@@ -203,15 +205,15 @@ TEST(PlayARecording, EverySharedRecordingShowsTheReferencesPositions) {
 TEST(PlayARecording, PauseHoldsThePlayAndContinueGoesOnWhereItWas) {
     Program p;
     p.acq.recordings.playAtStart(p.recordingFile("drive.nmea", drive(5)));
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     p.run(1500);
     const std::string before = p.acq.rs.LatText;
     ASSERT_EQ(before, latitudeOf(1));
 
-    p.acq.Menu_Click(1);
+    p.acq.Menu_Click(cmd::Menu::PauseContinue);
     ASSERT_TRUE(p.acq.rs.Paused);
     p.clock.advance(60000);
-    p.acq.Menu_Click(1);
+    p.acq.Menu_Click(cmd::Menu::PauseContinue);
     std::vector<std::string> order{before};
     p.run(10000, [&] {
         if (order.back() != p.acq.rs.LatText) order.push_back(p.acq.rs.LatText);
@@ -224,9 +226,9 @@ TEST(PlayARecording, PauseHoldsThePlayAndContinueGoesOnWhereItWas) {
 TEST(PlayARecording, StopEndsThePlayAndTheTrackSegment) {
     Program p;
     p.acq.recordings.playAtStart(p.recordingFile("drive.nmea", drive(8)));
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     p.run(3500);
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_FALSE(p.running());
     EXPECT_FALSE(p.acq.recordings.playing());
     EXPECT_EQ(p.window.windowCaptionSuffix(), "");
@@ -235,7 +237,7 @@ TEST(PlayARecording, StopEndsThePlayAndTheTrackSegment) {
 
     // Played again from the menu: a second segment.
     p.dialogs.answers = {p.recordingFile("later.nmea", drive(4, 30)).string()};
-    p.acq.menuCommand(ctl::MExtra, RecordingCommands::Play);
+    p.acq.menuCommand(ctl::MExtra, cmd::MExtra::Play);
     ASSERT_TRUE(p.running());
     EXPECT_EQ(p.dialogs.requests.at(0).preset, (p.folder.path() / "recordings").string());
     p.run(10000);
@@ -258,9 +260,9 @@ TEST(PlayARecording, AFileThatCannotBePlayedSaysWhyAndStartsNothing) {
         SCOPED_TRACE(c.legend);
         p.boxes.boxes.clear();
         p.acq.recordings.playAtStart(c.file);
-        p.acq.Menu_Click(0);
+        p.acq.Menu_Click(cmd::Menu::StartStop);
         EXPECT_FALSE(p.running());
-        EXPECT_EQ(p.window.menuCaption(ctl::Menu, 0), "Start");
+        EXPECT_EQ(p.window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
         ASSERT_EQ(p.boxes.boxes.size(), 1u);
         EXPECT_EQ(p.boxes.boxes[0].title, "Cannot play");
         EXPECT_NE(p.boxes.boxes[0].text.find(c.file.string()), std::string::npos) << p.boxes.boxes[0].text;
@@ -271,11 +273,11 @@ TEST(PlayARecording, AFileThatCannotBePlayedSaysWhyAndStartsNothing) {
 TEST(PlaySpeed, TheMenuItemGoesRoundTheFactorsAndTellsThePlay) {
     Program p;
     p.acq.recordings.playAtStart(p.recordingFile("drive.nmea", drive(30)));
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     for (const int expected : {2, 5, 10, 1, 2}) {
-        p.acq.menuCommand(ctl::MExtra, RecordingCommands::PlaySpeed);
+        p.acq.menuCommand(ctl::MExtra, cmd::MExtra::PlaySpeed);
         EXPECT_EQ(p.acq.recordings.playSpeed(), expected);
-        EXPECT_EQ(p.window.menuCaption(ctl::MExtra, RecordingCommands::PlaySpeed),
+        EXPECT_EQ(p.window.menuCaption(ctl::MExtra, cmd::MExtra::PlaySpeed),
                   "Play &speed: " + std::to_string(expected) + "\xD7");
         EXPECT_EQ(p.line.playing()->speed(), expected);
         EXPECT_EQ(p.window.windowCaptionSuffix(), " - playing drive.nmea (" + std::to_string(expected) + "\xD7)");
@@ -292,17 +294,17 @@ TEST(RecordTheLine, WritesWhatArrivesOnceASecondAndStopsOnTheSameItem) {
     Program p;
     const std::string talk = drive(1);
     plugReceiver(p, talk);
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(p.running()) << p.window.history;
 
     const fs::path file = p.folder.path() / "mine.nmea";
     p.dialogs.answers = {file.string()};
-    p.acq.menuCommand(ctl::MExtra, RecordingCommands::Record);
+    p.acq.menuCommand(ctl::MExtra, cmd::MExtra::Record);
     ASSERT_EQ(p.dialogs.requests.size(), 1u);
     EXPECT_TRUE(p.dialogs.requests[0].save);
     EXPECT_EQ(p.dialogs.requests[0].preset, defaultRecordingPath(p.folder.path(), Now).string());
     EXPECT_TRUE(p.acq.recordings.recording());
-    EXPECT_TRUE(p.window.menuChecked(ctl::MExtra, RecordingCommands::Record));
+    EXPECT_TRUE(p.window.menuChecked(ctl::MExtra, cmd::MExtra::Record));
     EXPECT_EQ(p.window.windowCaptionSuffix(), " - recording to mine.nmea");
 
     p.run(1500);
@@ -311,9 +313,9 @@ TEST(RecordTheLine, WritesWhatArrivesOnceASecondAndStopsOnTheSameItem) {
     EXPECT_FALSE(early->empty()) << "a second has passed: the bytes are in the file";
     p.run(1000);
 
-    p.acq.menuCommand(ctl::MExtra, RecordingCommands::Record);
+    p.acq.menuCommand(ctl::MExtra, cmd::MExtra::Record);
     EXPECT_FALSE(p.acq.recordings.recording());
-    EXPECT_FALSE(p.window.menuChecked(ctl::MExtra, RecordingCommands::Record));
+    EXPECT_FALSE(p.window.menuChecked(ctl::MExtra, cmd::MExtra::Record));
     EXPECT_EQ(p.window.windowCaptionSuffix(), "");
     const auto recorded = readFile(file);
     ASSERT_TRUE(recorded);
@@ -340,12 +342,12 @@ TEST(RecordTheLine, AFailedRecordingStopsWithABoxAndTheAcquisitionGoesOn) {
         Program p;
         plugReceiver(p, drive(1));
         p.acq.recordings.recordAtStart(c.file);
-        p.acq.Menu_Click(0);
+        p.acq.Menu_Click(cmd::Menu::StartStop);
         p.run(3000);
         EXPECT_TRUE(p.running());
         EXPECT_TRUE(p.window.timerEnabled());
         EXPECT_FALSE(p.acq.recordings.recording());
-        EXPECT_FALSE(p.window.menuChecked(ctl::MExtra, RecordingCommands::Record));
+        EXPECT_FALSE(p.window.menuChecked(ctl::MExtra, cmd::MExtra::Record));
         EXPECT_EQ(p.window.windowCaptionSuffix(), "");
         ASSERT_EQ(p.boxes.boxes.size(), 1u) << p.boxTitles();
         EXPECT_EQ(p.boxes.boxes[0].title, "Recording stopped");
@@ -361,11 +363,11 @@ TEST(RecordTheLine, EndWritesWhatIsKept) {
     plugReceiver(p, drive(1));
     const fs::path file = p.folder.path() / "end.nmea";
     p.acq.recordings.recordAtStart(file);
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     p.run(300);  // less than the second after which the bytes go to the file
     ASSERT_TRUE(p.acq.recordings.recording());
     const std::uint64_t kept = p.acq.recordings.recorder().written();
-    p.acq.Menu_Click(16);
+    p.acq.Menu_Click(cmd::Menu::End);
     const auto recorded = readFile(file);
     ASSERT_TRUE(recorded);
     EXPECT_GT(recorded->size(), kept);
@@ -375,13 +377,13 @@ TEST(RecordTheLine, EndWritesWhatIsKept) {
 TEST(SaveTrack, WritesTheRunsTrackOrSaysWhyNot) {
     Program p;
     // Nothing moved yet.
-    p.acq.menuCommand(ctl::MExtra, RecordingCommands::SaveTrack);
+    p.acq.menuCommand(ctl::MExtra, cmd::MExtra::SaveTrack);
     ASSERT_EQ(p.boxes.boxes.size(), 1u);
     EXPECT_EQ(p.boxes.boxes[0].title, "No track yet");
     EXPECT_TRUE(p.dialogs.requests.empty());
 
     p.acq.recordings.playAtStart(p.recordingFile("drive.nmea", drive(5)));
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     p.run(10000);
     ASSERT_FALSE(p.acq.track.empty());
     // The RMC's date, not the computer's.
@@ -389,7 +391,7 @@ TEST(SaveTrack, WritesTheRunsTrackOrSaysWhyNot) {
 
     const fs::path file = p.folder.path() / "out" / "drive.gpx";
     p.dialogs.answers = {file.string(), std::string("/sys/skyvane-track.gpx")};
-    p.acq.menuCommand(ctl::MExtra, RecordingCommands::SaveTrack);
+    p.acq.menuCommand(ctl::MExtra, cmd::MExtra::SaveTrack);
     EXPECT_EQ(p.dialogs.requests.at(0).preset,
               (p.folder.path() / "tracks" / defaultRecordingPath(p.folder.path(), Now).filename().replace_extension(".gpx"))
                   .string());
@@ -398,7 +400,7 @@ TEST(SaveTrack, WritesTheRunsTrackOrSaysWhyNot) {
     EXPECT_NE(gpx->find("<trkpt"), std::string::npos);
     EXPECT_EQ(p.boxes.boxes.size(), 1u);
 
-    p.acq.menuCommand(ctl::MExtra, RecordingCommands::SaveTrack);
+    p.acq.menuCommand(ctl::MExtra, cmd::MExtra::SaveTrack);
     ASSERT_EQ(p.boxes.boxes.size(), 2u);
     EXPECT_EQ(p.boxes.boxes[1].title, "Track not saved");
     EXPECT_NE(p.boxes.boxes[1].text.find("/sys/skyvane-track.gpx"), std::string::npos);
@@ -420,7 +422,7 @@ TEST(RecordingTexts, AnOldLanguageFileGetsTheShippedTextsOfItsLanguage) {
         p.acq.texts.currentLanguage = c.language;
         p.acq.texts.cells[166][MenuCaptionColumn] = c.rowInFile;
         p.acq.recordings.refreshCaptions();
-        EXPECT_EQ(p.window.menuCaption(ctl::MExtra, RecordingCommands::Record), c.expected);
+        EXPECT_EQ(p.window.menuCaption(ctl::MExtra, cmd::MExtra::Record), c.expected);
     }
 }
 

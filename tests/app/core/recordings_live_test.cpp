@@ -15,6 +15,7 @@
 #include "recording/line_port.h"
 #include "seams/control_names.h"
 #include "seams/dialogs.h"
+#include "seams/menu_commands.h"
 #include "support/link_fixture.h"
 #include "support/sim_process.h"
 #include "support/temp_folder.h"
@@ -44,7 +45,8 @@ template <typename Clock>
 struct Program {
     explicit Program(SerialPort& device) : line(device) {
         test::prepareStartMenu(acq.texts, window);
-        for (const int item : {6, 7, 8, 9}) window.addMenu(ctl::MExtra, item, "");
+        for (const int item : {cmd::MExtra::Record, cmd::MExtra::Play, cmd::MExtra::PlaySpeed, cmd::MExtra::SaveTrack})
+            window.addMenu(ctl::MExtra, item, "");
         acq.recordings.setPlatform({&line, &dialogs, folder.path(), [] { return std::time(nullptr); }});
     }
     test::RegistryFolder registry;
@@ -87,7 +89,7 @@ TEST(RecordAndPlay, ARecordedDrivePlaysBackAsItWasShown) {
     PosixSerialPort port([&] { return PortTable::fromDevices(devices.path()); });
     Program<SystemClock> live(port);
 
-    live.acq.Menu_Click(0);
+    live.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(live.line.portOpen()) << live.window.history;
     const auto runFor = [&](std::chrono::milliseconds span, Shown* shown) {
         const auto until = std::chrono::steady_clock::now() + span;
@@ -103,12 +105,12 @@ TEST(RecordAndPlay, ARecordedDrivePlaysBackAsItWasShown) {
 
     const fs::path file = live.folder.path() / "drive.nmea";
     live.dialogs.answers = {file.string()};
-    live.acq.menuCommand(ctl::MExtra, RecordingCommands::Record);
+    live.acq.menuCommand(ctl::MExtra, cmd::MExtra::Record);
     ASSERT_TRUE(live.acq.recordings.recording());
     Shown whileRecording;
     runFor(10s, &whileRecording);
-    live.acq.menuCommand(ctl::MExtra, RecordingCommands::Record);
-    live.acq.Menu_Click(0);
+    live.acq.menuCommand(ctl::MExtra, cmd::MExtra::Record);
+    live.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_EQ(live.boxes.boxes.size(), 0u) << live.boxes.boxes[0].text;
     ASSERT_GE(whileRecording.positions.size(), 8u) << "a position a second";
 
@@ -117,7 +119,7 @@ TEST(RecordAndPlay, ARecordedDrivePlaysBackAsItWasShown) {
     ScriptedSerialPort noReceiver;
     Program<VirtualClock> played(noReceiver);
     played.acq.recordings.playAtStart(file);
-    played.acq.Menu_Click(0);
+    played.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(played.acq.rs.AcquisitionRunning) << played.boxes.boxes.size();
     Shown playedBack;
     for (int tick = 0; tick < 400 && played.acq.rs.AcquisitionRunning; ++tick) {

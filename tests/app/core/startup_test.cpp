@@ -21,7 +21,9 @@
 #include "base/kept_copies.h"
 #include "base/values.h"
 #include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
 #include "seams/download.h"
+#include "seams/menu_commands.h"
 #include "settings/registry.h"
 #include "support/temp_home.h"
 #include "support/user_mouse.h"
@@ -206,7 +208,7 @@ TEST_F(Startup, WhatTheUserChangedIsBackAtTheNextStart) {
         first.program.rs.LatDeg = 48.137154;
         first.program.rs.LonDeg = 11.576124;
         restyled = appearance(first.window);
-        first.program.Menu_Click(16);
+        first.program.Menu_Click(cmd::Menu::End);
         EXPECT_FALSE(first.window.isVisible()) << "End closed the window";
     }
     EXPECT_EQ(stored(Programm, "DezBreite"), "48.137154");
@@ -230,14 +232,14 @@ TEST_F(Startup, WhatTheUserDraggedWithTheMouseIsBackAtTheNextStart) {
         ProgramRun first;
         ASSERT_TRUE(load(first));
         laidOut(first);
-        first.program.editing.MOber_Click(41);  // unlocked
+        first.program.editing.MOber_Click(cmd::MOber::Locked);  // unlocked
         test::UserMouse mouse;
         mouse.drag(first.window.label("GPS_Bgrad"), {3, 3}, {30, -25}, Qt::LeftButton);
         PictureBox* profile = first.window.pictureBox("Anzeige_Hoehe");
         mouse.drag(profile, {profile->width() - 5, profile->height() - 5}, {40, 30}, Qt::LeftButton);
         label = first.window.label("GPS_Bgrad")->geometry();
         box = profile->geometry();
-        first.program.Menu_Click(16);
+        first.program.Menu_Click(cmd::Menu::End);
     }
     home.newRun();
     ProgramRun second;
@@ -256,7 +258,7 @@ TEST_F(Startup, NumbersStoredInTheLocalesDecimalFormComeBack) {
         font.setPointSizeF(10.5);
         first.window.label("Buffer")->setFont(font);
         laidOut(first);
-        first.program.Menu_Click(16);
+        first.program.Menu_Click(cmd::Menu::End);
     }
     EXPECT_EQ(stored(controlKey("Buffer"), "FontSize"), "10,5");
     home.newRun();
@@ -273,7 +275,7 @@ TEST_F(Startup, AfterALayoutResetTheDesignComesBackAndTheProgramValuesStay) {
         designed = appearance(first.window);
         restyle(first.window);
         laidOut(first);
-        first.program.Menu_Click(16);
+        first.program.Menu_Click(cmd::Menu::End);
     }
     home.newRun();
     {
@@ -281,7 +283,7 @@ TEST_F(Startup, AfterALayoutResetTheDesignComesBackAndTheProgramValuesStay) {
         ASSERT_TRUE(load(second));
         EXPECT_NE(appearance(second.window), designed);
         second.program.session.SaveLayoutOnExit = false;  // the user confirmed the reset
-        second.program.Menu_Click(16);
+        second.program.Menu_Click(cmd::Menu::End);
     }
     home.newRun();
     EXPECT_EQ(stored(controlKey("Uhrzeit"), "FontName"), "<none>");
@@ -390,7 +392,7 @@ TEST_F(Startup, WithoutALanguageFileTheProgramEndsAndTheStoreStaysAsItWas) {
     EXPECT_FALSE(run.window.isVisible());
 
     // Even a close arriving now must not store the design over the user's settings.
-    run.program.Menu_Click(16);
+    run.program.Menu_Click(cmd::Menu::End);
     EXPECT_EQ(home.storeText(), before);
 }
 
@@ -434,7 +436,7 @@ TEST_F(Startup, AnUnusableLanguageFileIsReplacedAndTheDataLogSaysSo) {
         ASSERT_TRUE(run.program.session.Form_Load(p)) << c.legend;
         EXPECT_TRUE(run.boxes.boxes.empty()) << c.legend;
         EXPECT_TRUE(run.window.isVisible()) << c.legend;
-        EXPECT_EQ(run.window.menuCaption("Menu", 16), c.endCaption) << c.legend;
+        EXPECT_EQ(run.window.menuCaption(ctl::Menu, cmd::Menu::End), c.endCaption) << c.legend;
 
         const std::string log = run.window.caption("GPS_Daten");
         const std::vector<std::string> kept = damagedCopies(standard);
@@ -464,7 +466,7 @@ TEST_F(Startup, AnUnusableLanguageFileIsReplacedByACopyInTheProgramFolderWhenNon
     home.write("data/skyvane/Language/English.lng", english);
     ProgramRun run;
     ASSERT_TRUE(load(run));
-    EXPECT_EQ(run.window.menuCaption("Menu", 16), "E&xit");
+    EXPECT_EQ(run.window.menuCaption(ctl::Menu, cmd::Menu::End), "E&xit");
     EXPECT_EQ(test::readFile(home.dataFolder() / "Language" / "Standard.lng"), english);
 }
 
@@ -492,7 +494,7 @@ TEST_F(Startup, ADamagedStoreIsNamedInTheDataLogOnce) {
         const std::string log = run.window.caption("GPS_Daten");
         EXPECT_NE(log.find("settings file was damaged; kept as " + kept[0] + "; defaults used"), std::string::npos)
             << log;
-        run.program.Menu_Click(16);
+        run.program.Menu_Click(cmd::Menu::End);
     }
     home.newRun();
     ProgramRun next;
@@ -577,8 +579,8 @@ TEST_F(Startup, TheStartupNoticesStayAboveTheLinesOfThePortSearch) {
         EXPECT_NE(log.find("Port2...scan..GPS?..OK!"), std::string::npos) << c.legend << ":\n" << log;
 
         // It tells of this start-up: the next Start's search empties the log of it.
-        run.program.Menu_Click(0);
-        run.program.Menu_Click(0);
+        run.program.Menu_Click(cmd::Menu::StartStop);
+        run.program.Menu_Click(cmd::Menu::StartStop);
         EXPECT_EQ(run.window.caption("GPS_Daten").find(c.notice), std::string::npos) << c.legend;
         EXPECT_EQ(run.program.rs.PortNumber, 2) << c.legend;
     }
@@ -621,7 +623,7 @@ TEST_F(Startup, ACaptionStoredInPixelsIsKeptInTwipsAtTheEnd) {
     ProgramRun run;
     ASSERT_TRUE(load(run));
     laidOut(run);
-    run.program.Menu_Click(16);
+    run.program.Menu_Click(cmd::Menu::End);
     EXPECT_EQ(stored(Programm, "OrgCapHeight"), "555");
 }
 

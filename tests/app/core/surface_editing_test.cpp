@@ -9,6 +9,8 @@
 #include "instruments/recording_surface.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 namespace {
@@ -43,10 +45,10 @@ class SurfaceEditingTest : public ::testing::Test {
 protected:
     SurfaceEditingTest() {
         for (int i : {2, 3, 4, 5}) window.addMenu("MTMaus", i, "x");
-        window.addMenu("Menu", 6, "&Oberfl\xE4" "che");
-        window.addMenu("MOber", 41, "Oberfl\xE4" "che gesperrt");
-        window.setMenuChecked("MOber", 41, true);
-        window.addMenu("MOber", 42, "Oberfl\xE4" "chen Reset...");
+        window.addMenu(ctl::Menu, cmd::Menu::SurfaceMenu, "&Oberfl\xE4" "che");
+        window.addMenu(ctl::MOber, cmd::MOber::Locked, "Oberfl\xE4" "che gesperrt");
+        window.setMenuChecked(ctl::MOber, cmd::MOber::Locked, true);
+        window.addMenu(ctl::MOber, cmd::MOber::Reset, "Oberfl\xE4" "chen Reset...");
 
         controls.addWindow(1500, 1500, InnerWidth + 120, InnerHeight + 120);
         controls.setInnerSize(InnerWidth, InnerHeight);
@@ -83,7 +85,7 @@ protected:
         acq.editing.controlMouse(control, {MouseAction::Move, button, shift, x1, y1});
         acq.editing.controlMouse(control, {MouseAction::Up, button, shift, x1, y1});
     }
-    void unlock() { acq.editing.MOber_Click(41); }
+    void unlock() { acq.editing.MOber_Click(cmd::MOber::Locked); }
 
     RecordingWindow window;
     RecordingControls controls;
@@ -133,14 +135,14 @@ TEST_F(SurfaceEditingTest, APressOnABoxChoosesMoveOrResizeByButtonQuarterAndLock
 }
 
 TEST_F(SurfaceEditingTest, TheFormatMenuOfABoxOffersNoTransparencyAndKeepsItsTick) {
-    window.setMenuChecked("MTMaus", 5, true);
-    window.setMenuEnabled("MTMaus", 4, false);
+    window.setMenuChecked(ctl::MTMaus, cmd::MTMaus::Transparent, true);
+    window.setMenuEnabled(ctl::MTMaus, cmd::MTMaus::BackColour, false);
     acq.editing.controlMouse("Anzeige_Sats", {MouseAction::Down, RightButton, 0, 10, 10});
-    EXPECT_TRUE(window.menuEnabled("MTMaus", 2));
-    EXPECT_TRUE(window.menuEnabled("MTMaus", 3));
-    EXPECT_TRUE(window.menuEnabled("MTMaus", 4));
-    EXPECT_FALSE(window.menuEnabled("MTMaus", 5));
-    EXPECT_TRUE(window.menuChecked("MTMaus", 5));
+    EXPECT_TRUE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::Font));
+    EXPECT_TRUE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::FontColour));
+    EXPECT_TRUE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::BackColour));
+    EXPECT_FALSE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::Transparent));
+    EXPECT_TRUE(window.menuChecked(ctl::MTMaus, cmd::MTMaus::Transparent));
 }
 
 TEST_F(SurfaceEditingTest, MovingABoxKeepsTheGripUnderThePointerAndStoresItsPlace) {
@@ -288,11 +290,11 @@ TEST_F(SurfaceEditingTest, TheWindowStaysWhereItIsWhenUnlockedOrNotInItsNormalSt
 }
 
 TEST_F(SurfaceEditingTest, ARightClickOnTheBackgroundPopsUpTheSurfaceMenu) {
-    window.onPopUp = [this](std::string_view, int) { acq.menuCommand("MOber", 41); };
+    window.onPopUp = [this](std::string_view, int) { acq.menuCommand(ctl::MOber, cmd::MOber::Locked); };
     acq.editing.controlMouse(MainWindowName, {MouseAction::Down, RightButton, 0, 10, 10});
     EXPECT_EQ(window.popUps, std::vector<std::string>{"Menu(6)"});
     EXPECT_TRUE(acq.editing.SurfaceUnlocked) << "the lock command chosen from it";
-    EXPECT_FALSE(window.menuChecked("MOber", 41));
+    EXPECT_FALSE(window.menuChecked(ctl::MOber, cmd::MOber::Locked));
 }
 
 TEST_F(SurfaceEditingTest, LabelsMoveWithTheLeftButtonOnlyWhileUnlocked) {
@@ -366,18 +368,18 @@ TEST_F(SurfaceEditingTest, TheFormatMenuShowsTheLabelsTransparency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
-        window.setMenuEnabled("MTMaus", 5, false);
+        window.setMenuEnabled(ctl::MTMaus, cmd::MTMaus::Transparent, false);
         acq.editing.controlMouse(c.label, {MouseAction::Down, RightButton, 0, 10, 10});
-        EXPECT_EQ(window.menuChecked("MTMaus", 5), c.ticked);
-        EXPECT_EQ(window.menuEnabled("MTMaus", 4), c.backgroundOffered);
-        EXPECT_TRUE(window.menuEnabled("MTMaus", 2));
-        EXPECT_TRUE(window.menuEnabled("MTMaus", 3));
-        EXPECT_TRUE(window.menuEnabled("MTMaus", 5));
+        EXPECT_EQ(window.menuChecked(ctl::MTMaus, cmd::MTMaus::Transparent), c.ticked);
+        EXPECT_EQ(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::BackColour), c.backgroundOffered);
+        EXPECT_TRUE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::Font));
+        EXPECT_TRUE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::FontColour));
+        EXPECT_TRUE(window.menuEnabled(ctl::MTMaus, cmd::MTMaus::Transparent));
     }
 }
 
 TEST_F(SurfaceEditingTest, TransparentTogglesTheBackgroundStyleOfTheControlClickedOn) {
-    window.onPopUp = [this](std::string_view, int) { acq.menuCommand("MTMaus", 5); };
+    window.onPopUp = [this](std::string_view, int) { acq.menuCommand(ctl::MTMaus, cmd::MTMaus::Transparent); };
     acq.editing.controlMouse("Geschwindigkeit", {MouseAction::Down, RightButton, 0, 10, 10});
     EXPECT_EQ(controls.backStyle("Geschwindigkeit"), BackStyleTransparent);
     EXPECT_EQ(acq.editing.CurrentControl, "Geschwindigkeit") << "kept for the next command";
@@ -389,7 +391,7 @@ TEST_F(SurfaceEditingTest, AChosenFontIsAppliedAndItsSizeKeptInProportionToTheWi
     const FontChoice chosen{"Liberation Serif", 20, true, true, false, true};
     dialogs.fontAnswers = {chosen};
     acq.editing.CurrentControl = "GPS_Hoehe";
-    acq.editing.MTMaus_Click(2);
+    acq.editing.MTMaus_Click(cmd::MTMaus::Font);
     ASSERT_EQ(dialogs.fontPresets.size(), 1u);
     EXPECT_EQ(dialogs.fontPresets[0], (FontChoice{"Arial", 9.75, false, false, false, false}));
     EXPECT_EQ(controls.fontName("GPS_Hoehe"), "Liberation Serif");
@@ -405,7 +407,7 @@ TEST_F(SurfaceEditingTest, AChosenFontIsAppliedAndItsSizeKeptInProportionToTheWi
 TEST_F(SurfaceEditingTest, ACancelledDialogKeepsFontAndColours) {
     controls.control("GPS_Hoehe").numbers[NumberProperty::FontSize] = 12;
     const auto before = controls.control("GPS_Hoehe");
-    for (int command : {2, 3, 4}) {
+    for (int command : {cmd::MTMaus::Font, cmd::MTMaus::FontColour, cmd::MTMaus::BackColour}) {
         acq.editing.CurrentControl = "GPS_Hoehe";
         acq.editing.MTMaus_Click(command);
     }
@@ -424,14 +426,15 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnce) {
     };
     // Stopped the redraw pass draws, running (or paused) the conductor itself; the request is
     // done either way.
+    using cmd::MTMaus::Font, cmd::MTMaus::FontColour, cmd::MTMaus::BackColour;
     const Case cases[] = {
-        {"font, stopped", 2, true, false, true},
-        {"font, running", 2, true, true, true},
-        {"cancelled font asks no redraw", 2, false, true, false},
-        {"font colour even when cancelled", 3, false, true, true},
-        {"font colour, stopped", 3, true, false, true},
-        {"background colour: the new background wipes the box", 4, true, true, true},
-        {"cancelled background colour", 4, false, true, false},
+        {"font, stopped", Font, true, false, true},
+        {"font, running", Font, true, true, true},
+        {"cancelled font asks no redraw", Font, false, true, false},
+        {"font colour even when cancelled", FontColour, false, true, true},
+        {"font colour, stopped", FontColour, true, false, true},
+        {"background colour: the new background wipes the box", BackColour, true, true, true},
+        {"cancelled background colour", BackColour, false, true, false},
     };
     RecordingSurface bar(600, 1500, 20.25);
     struct OneBox : SurfaceProvider {
@@ -445,7 +448,7 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnce) {
         acq.rs.RedrawRequest = 0;
         acq.rs.AcquisitionRunning = c.running;
         bar.ops.clear();
-        if (c.command == 2) dialogs.fontAnswers = {c.chosen ? std::optional<FontChoice>(FontChoice{"Arial", 12})
+        if (c.command == Font) dialogs.fontAnswers = {c.chosen ? std::optional<FontChoice>(FontChoice{"Arial", 12})
                                                             : std::nullopt};
         else dialogs.colourAnswers = {c.chosen ? std::optional<std::uint32_t>(0x00FF00) : std::nullopt};
         acq.editing.CurrentControl = "Anzeige_Empfang";
@@ -460,17 +463,17 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnce) {
 
 TEST_F(SurfaceEditingTest, TheLockReturnsAfterTwoClicks) {
     EXPECT_FALSE(acq.editing.SurfaceUnlocked);
-    acq.editing.MOber_Click(41);
+    acq.editing.MOber_Click(cmd::MOber::Locked);
     EXPECT_TRUE(acq.editing.SurfaceUnlocked);
-    EXPECT_FALSE(window.menuChecked("MOber", 41));
-    acq.editing.MOber_Click(41);
+    EXPECT_FALSE(window.menuChecked(ctl::MOber, cmd::MOber::Locked));
+    acq.editing.MOber_Click(cmd::MOber::Locked);
     EXPECT_FALSE(acq.editing.SurfaceUnlocked);
-    EXPECT_TRUE(window.menuChecked("MOber", 41));
+    EXPECT_TRUE(window.menuChecked(ctl::MOber, cmd::MOber::Locked));
 }
 
 TEST_F(SurfaceEditingTest, TheLayoutResetIsOnlyTakenWhenConfirmed) {
     boxes.answer = MsgAnswer::No;
-    acq.editing.MOber_Click(42);
+    acq.editing.MOber_Click(cmd::MOber::Reset);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Reset");
     EXPECT_EQ(boxes.boxes[0].text, "Reset the layout?");
@@ -478,7 +481,7 @@ TEST_F(SurfaceEditingTest, TheLayoutResetIsOnlyTakenWhenConfirmed) {
     EXPECT_TRUE(acq.session.SaveLayoutOnExit);
 
     boxes.answer = MsgAnswer::Yes;
-    acq.editing.MOber_Click(42);
+    acq.editing.MOber_Click(cmd::MOber::Reset);
     EXPECT_FALSE(acq.session.SaveLayoutOnExit);
     EXPECT_TRUE(controls.log.empty()) << "nothing changes on screen now";
 }

@@ -9,6 +9,8 @@
 #include "instruments/recording_surface.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 namespace {
@@ -17,7 +19,9 @@ namespace {
 class MenuWatchingEvents final : public EventPump {
 public:
     explicit MenuWatchingEvents(const RecordingWindow& window) : window_(window) {}
-    void serveEvents() override { startStopEnabled.push_back(window_.menuEnabled("Menu", 0)); }
+    void serveEvents() override {
+        startStopEnabled.push_back(window_.menuEnabled(ctl::Menu, cmd::Menu::StartStop));
+    }
     std::vector<bool> startStopEnabled;
 
 private:
@@ -39,7 +43,7 @@ protected:
 class WindowLayoutTest : public ::testing::Test {
 protected:
     WindowLayoutTest() {
-        window.addMenu("Menu", 0, "Start");
+        window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Start");
         controls.addWindow(0, 0, 9480, 7140);
         controls.setInnerSize(9360, 7020);
         controls.addPictureBox("Anzeige_Tacho", 300, 300, 3000, 3000);
@@ -72,7 +76,7 @@ TEST_F(WindowLayoutTest, StartStopIsDisabledDuringTheLayoutAndEnabledAfter) {
     EXPECT_TRUE(events.startStopEnabled[0]) << "before the layout";
     EXPECT_FALSE(events.startStopEnabled[1]);
     EXPECT_FALSE(events.startStopEnabled[2]);
-    EXPECT_TRUE(window.menuEnabled("Menu", 0));
+    EXPECT_TRUE(window.menuEnabled(ctl::Menu, cmd::Menu::StartStop));
     EXPECT_NEAR(controls.number("Anzeige_Tacho", NumberProperty::Width).value_or(0), 6000, 0.05);
     EXPECT_EQ(acq.session.LastScaleWidth, 2 * 9360);
     EXPECT_EQ(acq.session.LastScaleHeight, 2 * 7020);

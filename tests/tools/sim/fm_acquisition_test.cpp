@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/acquisition.h"
+#include "seams/menu_commands.h"
 #include "support/link_fixture.h"
 #include "link/posix_serial_port.h"
 #include "support/sim_process.h"
@@ -85,7 +86,7 @@ TEST(FmReceiverWithTheProgram, ScannerFindsTmcStepsThroughTheBandAndStopsTheRece
     ProgramOnSim p;
     ASSERT_TRUE(p.sim.started());
 
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(p.comm1.portOpen()) << p.window.history;
     const auto lines = p.window.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Port1...scan..GPS?..OK!"), lines.end()) << p.window.history;
@@ -109,7 +110,7 @@ TEST(FmReceiverWithTheProgram, ScannerFindsTmcStepsThroughTheBandAndStopsTheRece
     EXPECT_FALSE(p.heardLine("tuned to 87.8 MHz")) << "left the RDS station before reading it\n" << p.heard();
     EXPECT_EQ(p.info().find("(TMC)"), std::string::npos) << "a station without TMC: " << p.info();
 
-    p.acq.Menu_Click(0);
+    p.acq.Menu_Click(cmd::Menu::StartStop);
     EXPECT_FALSE(p.comm1.portOpen());
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!p.heardLine("stopped") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
