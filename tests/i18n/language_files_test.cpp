@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,11 +173,25 @@ std::vector<int> readmeRows(const std::string& list) {
         else if (!quoted && c == ')' && depth > 0) --depth;
         else if (!quoted && depth == 0) bare += c;
     }
+    // A number, or two joined by "-" for the rows from one to the other.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto numberAt = [&](std::size_t& i) {
+        int value = 0;
+        for (; i < bare.size() && isDigit(bare[i]); ++i) value = value * 10 + (bare[i] - '0');
+        return value;
+    };
     std::vector<int> rows;
-    const std::regex item(R"((\d+)(?:-(\d+))?)");
-    for (auto it = std::sregex_iterator(bare.begin(), bare.end(), item); it != std::sregex_iterator(); ++it) {
-        const int first = std::stoi((*it)[1]);
-        const int last = (*it)[2].matched ? std::stoi((*it)[2]) : first;
+    for (std::size_t i = 0; i < bare.size();) {
+        if (!isDigit(bare[i])) {
+            ++i;
+            continue;
+        }
+        const int first = numberAt(i);
+        int last = first;
+        if (i + 1 < bare.size() && bare[i] == '-' && isDigit(bare[i + 1])) {
+            ++i;
+            last = numberAt(i);
+        }
         for (int r = first; r <= last; ++r) rows.push_back(r);
     }
     std::sort(rows.begin(), rows.end());
