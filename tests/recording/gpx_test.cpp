@@ -493,7 +493,7 @@ std::string driveWithGap(int before, int after, std::size_t gapBytes) {
     for (int i = 0; i < before + after; ++i) {
         if (i == before) bytes += std::string(gapBytes, 'x') + "\r\n";
         const int second = i < before ? i : i + 20;  // the receiver's clock runs on in the gap
-        char time[16], lat[16];
+        char time[32], lat[32];  // room for any int, so that the compiler sees no truncation
         std::snprintf(time, sizeof time, "1200%02d.00", second);
         std::snprintf(lat, sizeof lat, "4807.%04d", 100 + 60 * i);
         bytes += summed(std::string("GPGGA,") + time + "," + lat + ",N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,");

@@ -37,7 +37,8 @@ constexpr std::time_t Now = 1800007200;
 std::string drive(int seconds, int firstSecond = 0) {
     std::string bytes;
     for (int i = 0; i < seconds; ++i) {
-        char time[16], lat[16], gga[128], rmc[128];
+        // Room for any int, so that the compiler sees no truncation.
+        char time[32], lat[32], gga[160], rmc[160];
         std::snprintf(time, sizeof time, "1200%02d", firstSecond + i);
         std::snprintf(lat, sizeof lat, "5230.%04d", 1000 + 54 * i);
         std::snprintf(gga, sizeof gga, "GPGGA,%s,%s,N,01322.5000,E,1,08,0.9,40.0,M,45.0,M,,", time, lat);
@@ -48,7 +49,7 @@ std::string drive(int seconds, int firstSecond = 0) {
 }
 
 std::string latitudeOf(int second) {
-    char lat[16];
+    char lat[32];
     std::snprintf(lat, sizeof lat, "5230.%04d", 1000 + 54 * second);
     return lat;
 }
