@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/qt/skyvane_app.h"
+#include "seams/menu_commands.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(delay, &app.mainWindow(), [&app, screenshot] {
             const bool saved = app.mainWindow().grab().save(screenshot, "PNG");
             if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(screenshot));
-            app.Menu_Click(16);
+            app.Menu_Click(skyvane::cmd::Menu::End);
         });
     }
     return qapp.exec();

@@ -19,13 +19,10 @@
 #include "i18n/shipped_languages.h"
 #include "online/addresses.h"
 #include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "winproc/main_window_proc.h"
 
 namespace skyvane {
-
-namespace {
-enum ButtonText { CloseButton = 4 };
-}
 
 SkyvaneApp::SkyvaneApp()
     : Acquisition({RealSeams::display, RealSeams::boxes, RealSeams::clock, RealSeams::events, RealSeams::comm1}) {
@@ -127,8 +124,8 @@ void SkyvaneApp::closeOtherWindows() {
 
 void SkyvaneApp::showInfoDialog(const std::string& infoText) {
     if (!form2_)
-        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(CloseButton); },
-                                [this] { MInfo_Click(1); });
+        form2_ = new InfoDialog(&mainWindow(), GermanHomepage(), [this] { return texts.button(ButtonRow::Close); },
+                                [this] { MInfo_Click(cmd::Minfo::Homepage); });
     form2_->setInfoText(infoText);
     form2_->show();
     form2_->raise();
