@@ -13,24 +13,12 @@
 #include "link/gpsd_link.h"
 #include "link/port_table.h"
 #include "seams/serial_port.h"
+#include "seams/serial_settings.h"
 
 namespace skyvane {
 
-// The `Settings` text "baud,parity,databits,stopbits" taken apart.
-struct SerialSettings {
-    enum class Parity { None, Even, Odd, Mark, Space };
-    enum class StopBits { One, OneAndHalf, Two };
-
-    long baud = 9600;
-    Parity parity = Parity::None;
-    int dataBits = 8;
-    StopBits stopBits = StopBits::One;
-};
-
-// Reads a settings text such as "4800,n,8,1" (blanks around the fields allowed, parity letter
-// in either case). nullopt for a text the port cannot use; *why then says what is wrong.
-// Rates are the ones the serial driver knows (110 to 230400 and above); parity n, e, o, m, s;
-// 5 to 8 data bits; 1, 1.5 (only with 5 data bits) or 2 (not with 5 data bits) stop bits.
+// The settings text as this port reads it: rates are the ones the serial driver knows (110 to
+// 230400 and above).
 std::optional<SerialSettings> parseSerialSettings(std::string_view text, std::string* why = nullptr);
 
 // Makes tio a raw 8-bit-clean line with the given framing and rate, no flow control, whose

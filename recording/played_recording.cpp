@@ -11,8 +11,8 @@
 #include <system_error>
 #include <utility>
 
-#include "base/text.h"
 #include "recording/epochs.h"
+#include "seams/serial_settings.h"
 
 namespace skyvane {
 
@@ -22,38 +22,6 @@ namespace {
 constexpr std::int32_t LateMs = 1000;
 
 std::string errnoText(int error) { return std::system_category().message(error); }
-
-// The baud of a "baud,parity,databits,stopbits" text, read as a port would read it, so that a
-// recording refuses what the receiver's port would refuse. The baud itself is not checked
-// against a driver's list: nothing is sent at it.
-std::optional<long> settingsBaud(std::string_view text, std::string& why) {
-    const auto refuse = [&](const char* reason) -> std::optional<long> {
-        why = "Settings \"" + std::string(text) + "\": " + reason;
-        return std::nullopt;
-    };
-    if (std::count(text.begin(), text.end(), ',') != 3)
-        return refuse("expected baud rate, parity, data bits and stop bits separated by commas");
-    std::string_view fields[4];
-    std::size_t start = 0;
-    for (auto& field : fields) {
-        const auto comma = std::min(text.find(',', start), text.size());
-        field = trimmed(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    const std::string_view baud = fields[0];
-    if (baud.empty() || baud.size() > 9 || baud.find_first_not_of("0123456789") != std::string_view::npos ||
-        std::stol(std::string(baud)) == 0)
-        return refuse("the baud rate must be a number");
-    if (fields[1].size() != 1 || std::string_view("nNeEoOmMsS").find(fields[1][0]) == std::string_view::npos)
-        return refuse("parity must be one of n, e, o, m, s");
-    if (fields[2].size() != 1 || fields[2][0] < '5' || fields[2][0] > '8')
-        return refuse("data bits must be 5, 6, 7 or 8");
-    // A UART sends 1.5 stop bits only with 5 data bits, and then instead of 2.
-    const bool fiveBits = fields[2][0] == '5';
-    const bool stopBitsFit = fields[3] == "1" || (fields[3] == "1.5" && fiveBits) || (fields[3] == "2" && !fiveBits);
-    if (!stopBitsFit) return refuse("stop bits must be 1, 1.5 (with 5 data bits) or 2 (not with 5 data bits)");
-    return std::stol(std::string(baud));
-}
 
 // Why a recording cannot be read, in words for the user.
 std::string readFailure(int error) {
@@ -139,10 +107,12 @@ std::uint32_t PlayedRecording::lastStepMs() const {
 bool PlayedRecording::finished() const { return next_ >= epochs_.size() && waiting_.empty(); }
 
 bool PlayedRecording::setSettings(const std::string& settings) {
-    const auto baud = settingsBaud(settings, lastError_);
-    if (!baud) return false;
+    // Read as a port would read it, so that a recording refuses what the receiver's port would
+    // refuse; the rate is not held to a driver's list, as nothing is sent at it.
+    const auto read = readSerialSettings(settings, &lastError_);
+    if (!read) return false;
     settings_ = settings;
-    baud_ = *baud;
+    baud_ = read->baud;
     return true;
 }
 
