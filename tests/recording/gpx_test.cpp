@@ -27,6 +27,7 @@
 #include "support/sentences.h"
 #include "support/temp_folder.h"
 #include "tools/replay/replay.h"
+#include "fixes.h"
 
 namespace fs = std::filesystem;
 using skyvane::Track;
@@ -45,16 +46,7 @@ const fs::path kRecordings = fs::path(SKYVANE_FIXTURES_DIR) / "nmea";
 const fs::path kReplayBinary = fs::path(SKYVANE_BINARY_DIR) / "tools/replay/skyvane-replay";
 const fs::path kGermanTexts = fs::path(SKYVANE_SOURCE_DIR) / "i18n/languages/German.lng";
 
-std::int64_t utcMs(int year, int month, int day, int hour, int minute, int second, int ms = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return static_cast<std::int64_t>(::timegm(&tm)) * 1000 + ms;
-}
+using skyvane::testing::utcMs;
 
 std::string gpxOf(const Track& track, const std::string& creator = "Skyvane test") {
     std::ostringstream out;

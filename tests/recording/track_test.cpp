@@ -12,6 +12,7 @@
 
 #include "nmea/receiver_state.h"
 #include "nmea/track.h"
+#include "fixes.h"
 
 namespace {
 
@@ -21,17 +22,7 @@ using skyvane::TrackPoint;
 using skyvane::trackPointOf;
 using skyvane::utcMsOf;
 
-// The C library's own reckoning, as the expected value.
-std::int64_t utcMs(int year, int month, int day, int hour, int minute, int second, int ms = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return static_cast<std::int64_t>(::timegm(&tm)) * 1000 + ms;
-}
+using skyvane::testing::utcMs;
 
 TEST(UtcMsOf, ReadsDatesAndTimes) {
     struct Case {
