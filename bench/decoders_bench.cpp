@@ -12,6 +12,7 @@
 #include "link/scripted_serial_port.h"
 #include "nmea/checksum.h"
 #include "nmea/decoders.h"
+#include "app/core/pass_steps.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
 #include "seams/control_names.h"
@@ -77,7 +78,8 @@ struct QuietPass {
     NoEvents events;
     LanguageTable texts;
     PassHooks hooks;
-    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks};
+    ProgramPassSteps steps;
+    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks, steps};
 
     QuietPass() {
         port.addPort(1);

@@ -19,6 +19,7 @@
 #include "seams/window.h"
 #include "i18n/language_table.h"
 #include "seams/serial_port.h"
+#include "app/core/pass_steps.h"
 #include "nmea/pass.h"
 #include "nmea/receiver_state.h"
 #include "seams/control_names.h"
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoEvents events;
     LanguageTable texts;
     PassHooks hooks;
-    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks};
+    ProgramPassSteps steps;
+    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks, steps};
     window.setCaption(ctl::Uhrzeit, "Uhrzeit");
     window.setCaption(ctl::GPS_Daten, "GPS Daten");
     window.setTimerEnabled(true);

@@ -1,10 +1,7 @@
 #pragma once
 // How long the receiver has been waiting for a fix and how long the fix took: the cycle
-// clock, the fix state in `GPS_Status`, the time-to-fix label `GPS_FIX`, and the flag for a
-// wait that lasts too long.
+// clock, the time to fix, and the flag for a wait that lasts too long.
 #include "seams/clock.h"
-#include "seams/window.h"
-#include "i18n/language_table.h"
 #include "nmea/receiver_state.h"
 
 namespace skyvane {
@@ -16,10 +13,9 @@ double WholeSecondsOfDay(double dayFraction);
 inline double WholeSecondTimeOfDay(Clock& clock) { return WholeSecondsOfDay(clock.timeOfDay()); }
 
 // Every pass that framed a sentence, after the clock label: moves the cycle clock on (a
-// midnight in between moves `FixWaitStart` back by a day, so waits run on), writes
-// `GPS_Status` and `GPS_FIX`, takes `TimeToFix` at the first pass with a fix and forgets it
-// when the fix is lost, and sets `StaleCount` to 1000 after 5 minutes without any satellite
-// or 10 minutes with satellites but no fix.
-void UpdateFixTiming(ReceiverState& rs, WindowControls& window, const LanguageTable& texts, Clock& clock);
+// midnight in between moves `FixWaitStart` back by a day, so waits run on), takes `TimeToFix`
+// at the first pass with a fix and forgets it when the fix is lost, and sets `StaleCount` to
+// 1000 after 5 minutes without any satellite or 10 minutes with satellites but no fix.
+void UpdateFixTiming(ReceiverState& rs, Clock& clock);
 
 }  // namespace skyvane

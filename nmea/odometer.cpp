@@ -1,7 +1,6 @@
 #include "nmea/odometer.h"
 
 #include "nmea/great_circle.h"
-#include "nmea/status_labels.h"
 #include "base/values.h"
 
 namespace skyvane {
@@ -19,10 +18,10 @@ bool plausible(float km, const std::string& satsInUse) {
 
 }  // namespace
 
-void OdometerStep(ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
+bool OdometerStep(ReceiverState& rs) {
     if (rs.PrevPosValid != 1 || rs.Speed <= 0 || !(rs.FixQuality > 0) || rs.PrevLatText.empty() ||
         rs.PrevLonText.empty())
-        return;
+        return false;
 
     double lat1 = DegreesFromText(rs.PrevLatText, 2);
     double lon1 = DegreesFromText(rs.PrevLonText, 3);
@@ -44,7 +43,7 @@ void OdometerStep(ReceiverState& rs, WindowControls& window, const LanguageTable
     float km = samePosition ? 0.0f : GreatCircleKm(lat1, Single(lon1), Single(rs.LatDeg), Single(rs.LonDeg));
     if (!plausible(km, rs.SatsInUse)) km = 0;
     rs.Odometer += km;
-    WriteOdometerLabel(rs, window, texts);
+    return true;
 }
 
 }  // namespace skyvane

@@ -7,11 +7,8 @@
 #include "base/values.h"
 #include "nmea/checksum.h"
 #include "nmea/decoders.h"
-#include "nmea/fix_timing.h"
-#include "nmea/odometer.h"
+#include "nmea/reception.h"
 #include "nmea/speed_statistics.h"
-#include "nmea/silence_ladder.h"
-#include "nmea/status_labels.h"
 #include "nmea/talkers.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
@@ -22,13 +19,6 @@ namespace {
 
 constexpr std::size_t kRxCap = 5000;
 constexpr std::string_view kSirfBoundary = "\xB0\xB3\xA0\xA2";
-
-std::string sub(const std::string& s, int a, int b) { return chars(s, a, b).value_or(""); }
-
-PassSteps& stepsOf(PassEnv& env) {
-    static PassSteps real;
-    return env.steps != nullptr ? *env.steps : real;
-}
 
 // Keeps the raw-data log short: from the first "$" at or after character 80, or else its
 // first 850 characters. While it is still long, the cut by "$" is repeated: once per pass would
@@ -45,33 +35,6 @@ void trimLog(WindowControls& window) {
         } while (log.size() > 1500 && (dollar = findFrom(log, '$', 80)) > 0);
     }
     window.setCaption(ctl::GPS_Daten, log);
-}
-
-// Cuts the FM receiver's ten-character records ("?" ... "?") out of RxBuffer.
-void cutTmcRecords(PassEnv& env) {
-    ReceiverState& rs = env.rs;
-    for (;;) {
-        std::string& rx = rs.RxBuffer;
-        const int q1 = findFrom(rx, '?', 1);
-        const int q2 = findFrom(rx, '?', q1 + 9);
-        const int q3 = findFrom(rx, '?', q1 + 1);
-
-        std::string record;
-        const bool shortForm = q1 < q3 && q3 < q1 + 10 && sub(rx, q1 + 1, q1 + 1) == "F";
-        if (shortForm) {
-            record = "?  F" + sub(rx, q1 + 2, q1 + 2) + "    ?";
-            rx.erase(static_cast<std::size_t>(q1 - 1), static_cast<std::size_t>(q3 - q1 + 1));
-        } else if (q1 > 0 && q2 == q1 + 9) {
-            record = sub(rx, q1, q2);
-            rx.erase(static_cast<std::size_t>(q1 - 1), static_cast<std::size_t>(q2 - q1 + 1));
-        } else {
-            // No whole record: a long buffer with stray "?" is cut short so it cannot clog.
-            if (rx.size() > 450 && q1 > 0 && q2 > 0) rx = rx.substr(9, 440);
-            return;
-        }
-        rs.TmcSeenThisPass = true;
-        if (rx.size() < 2500) env.hooks.TMC_Auswerten(record);
-    }
 }
 
 // One sentence framed out of the receive buffer.
@@ -192,7 +155,7 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     if (msSince(env.clock.tickCount(), rs.PrevSentenceAt) > 5000) {
         env.hooks.lineSilent();
-        switch (stepsOf(env).silenceLadder(env)) {
+        switch (env.steps.silenceLadder(env)) {
             case SilenceOutcome::Continue: break;
             case SilenceOutcome::DisplaysReset: return Step::Instruments;
             case SilenceOutcome::PassEnds: return Step::Abort;
@@ -207,12 +170,11 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     if (rs.RxBuffer.size() > kRxCap) rs.RxBuffer.erase(0, rs.RxBuffer.size() - kRxCap);
 
     if (rs.RxBuffer.find(kSirfBoundary) != std::string::npos) {
-        if (rs.PortNumber + 80 <= 255) rs.PortNumber = static_cast<std::uint8_t>(rs.PortNumber + 80);
-        stepsOf(env).linkFailure(env);
+        env.steps.sirfBinaryData(env);
         return Step::Abort;
     }
 
-    cutTmcRecords(env);
+    env.steps.fmRecords(env);
     if (rs.TmcSeenThisPass && env.comm1.portOpen()) env.hooks.tmcStationSwitching();
 
     const auto frame = frameAt(rs.RxBuffer, 1);
@@ -248,25 +210,16 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
 
     CountSatellitesShown(rs);
     env.events.serveEvents();
-    stepsOf(env).clockLabel(env);
-    stepsOf(env).fixState(env);
+    env.steps.clockLabel(env);
+    env.steps.fixState(env);
     if (!positionSentenceSeen) return Step::LabelBlock;
     const double driven = rs.Odometer;
-    stepsOf(env).odometerStep(env);
+    env.steps.odometerStep(env);
     if (rs.Odometer != driven) env.hooks.fixMoved();
     return Step::PositionCopy;
 }
 
 }  // namespace
-
-SilenceOutcome PassSteps::silenceLadder(PassEnv& env) { return SilenceLadder(env); }
-void PassSteps::linkFailure(PassEnv& env) { LinkFailure(env); }
-void PassSteps::clockLabel(PassEnv& env) { WriteClockLabel(env.rs, env.window, env.texts); }
-void PassSteps::fixState(PassEnv& env) { UpdateFixTiming(env.rs, env.window, env.texts, env.clock); }
-void PassSteps::odometerStep(PassEnv& env) { OdometerStep(env.rs, env.window, env.texts); }
-void PassSteps::refreshOdometerLabel(PassEnv& env) { WriteOdometerLabel(env.rs, env.window, env.texts); }
-void PassSteps::labelBlock(PassEnv& env) { WriteLabelBlock(env.rs, env.window, env.texts); }
-void PassSteps::speedLabels(PassEnv& env) { WriteSpeedLabels(env.rs, env.window, env.texts); }
 
 // Stop goes through the menu command, but only while item 0 offers Stop: in the last pass
 // after a Stop (or with a language file whose Start and Stop captions are the same) the same
@@ -298,7 +251,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         rs.GsvSeen = 1;
         if (rs.Hdop == 0) rs.Hdop = 50;
         if (rs.RedrawRequest == 1) {
-            stepsOf(env).refreshOdometerLabel(env);
+            env.steps.refreshOdometerLabel(env);
             from = Step::PositionCopy;
         } else if (rs.RedrawRequest == 2) {
             env.hooks.redrawSpeedometer(rs.NeedleSpeed);
@@ -309,7 +262,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     } else if (rs.LinkPhase == LinkStage::NoPortOpened) {
         // The link set-up opened no port.
         rs.LinkPhase = LinkStage::Idle;
-        stepsOf(env).linkFailure(env);
+        env.steps.linkFailure(env);
         return report;
     } else if (rs.LinkPhase == LinkStage::Searched || rs.LinkPhase == LinkStage::SetUp) {
         // A tick that arrived while the link set-up served events.
@@ -327,10 +280,10 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         env.hooks.positionText();
     }
     if (from <= Step::LabelBlock) {
-        stepsOf(env).labelBlock(env);
+        env.steps.labelBlock(env);
         rs.NeedleSpeed = rs.Speed;
         if (rs.SpeedSeen == 1) {
-            stepsOf(env).speedLabels(env);
+            env.steps.speedLabels(env);
             rs.LabelsShown = 1;
             if (redraw) {
                 env.hooks.redrawSpeedometer(rs.NeedleSpeed);
@@ -360,10 +313,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         rs.LinkPhase = LinkStage::Idle;
         if (rs.AcquisitionRunning) return report;
         // The last pass after Stop, or a redraw while stopped, releases the port.
-        if (env.comm1.portOpen()) {
-            if (rs.TmcSeenThisPass) env.comm1.output(kTmcStopCommand);
-            env.comm1.close();
-        }
+        if (env.comm1.portOpen()) env.steps.releasePort(env);
     }
     if (rs.StaleCount >= 180) {
         env.boxes.show(env.texts.message(MessageRow::NoPositionTitle),

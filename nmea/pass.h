@@ -1,6 +1,6 @@
 #pragma once
 // `NMEA_Auswertung`: one pass of the acquisition cycle. It takes the bytes waiting at the port
-// into `RxBuffer`, cuts out the FM receiver's records, frames at most one NMEA sentence,
+// into `RxBuffer`, has the FM receiver's records cut out, frames at most one NMEA sentence,
 // dispatches it to its decoder and lets labels and instruments follow.
 #include <cstdint>
 #include <string>
@@ -58,21 +58,32 @@ public:
 
 struct PassEnv;
 
-// The pass's own steps in this subsystem: the silence ladder and the link failures, the status
-// labels, fix timing and the odometer. They do the real work; a test replaces them to watch in
-// which order a pass takes them.
+// The pass's steps beyond decoding: watching the link (the silence ladder, a failed link, SiRF
+// binary data), the FM receiver's records, writing the labels, fix timing and the odometer.
+// The program's are in app/core; a test puts its own in to watch in which order a pass takes them.
 class PassSteps {
 public:
     virtual ~PassSteps() = default;
 
-    virtual SilenceOutcome silenceLadder(PassEnv& env);
-    virtual void linkFailure(PassEnv& env);
-    virtual void clockLabel(PassEnv& env);
-    virtual void fixState(PassEnv& env);
-    virtual void odometerStep(PassEnv& env);
-    virtual void refreshOdometerLabel(PassEnv& env);
-    virtual void labelBlock(PassEnv& env);
-    virtual void speedLabels(PassEnv& env);
+    // Run when more than 5 s have passed since the previous sentence.
+    virtual SilenceOutcome silenceLadder(PassEnv& env) = 0;
+    // No port opened, or a port that cannot be used: ends the acquisition.
+    virtual void linkFailure(PassEnv& env) = 0;
+    // The receive buffer holds SiRF binary data: the receiver does not speak NMEA.
+    virtual void sirfBinaryData(PassEnv& env) = 0;
+    // Cuts the FM receiver's records out of `RxBuffer` and hands them on (`TMC_Auswerten`);
+    // sets `TmcSeenThisPass` when there were any.
+    virtual void fmRecords(PassEnv& env) = 0;
+    // After the last pass: closes the port, telling the FM receiver to stop when it spoke.
+    virtual void releasePort(PassEnv& env) = 0;
+    virtual void clockLabel(PassEnv& env) = 0;
+    virtual void fixState(PassEnv& env) = 0;
+    virtual void odometerStep(PassEnv& env) = 0;
+    virtual void refreshOdometerLabel(PassEnv& env) = 0;
+    virtual void labelBlock(PassEnv& env) = 0;
+    virtual void speedLabels(PassEnv& env) = 0;
+    // The labels of a receiver gone silent: no speed, no fix, and the label block.
+    virtual void silentLabels(PassEnv& env) = 0;
 };
 
 // Everything a pass works with.
@@ -85,8 +96,7 @@ struct PassEnv {
     EventPump& events;
     const LanguageTable& texts;
     PassHooks& hooks;
-    // The real steps when unset.
-    PassSteps* steps = nullptr;
+    PassSteps& steps;
 };
 
 // What one pass did, for the tools and tests that watch it.
@@ -104,8 +114,5 @@ PassReport NMEA_Auswertung(PassEnv& env);
 // Stop from inside a pass (no fix for too long, a failed link): `Menu_Click`(StartStop) while
 // that item shows the Stop caption; otherwise the acquisition only stops running.
 void StopFromPass(PassEnv& env);
-
-// The five bytes that tell the FM receiver to stop, sent when a pass closes the port.
-inline const std::string kTmcStopCommand = "\xFF\x53\x78\x78\x53";
 
 }  // namespace skyvane

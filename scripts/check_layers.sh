@@ -47,10 +47,11 @@ declare -A test_extra=(
 test_doubles=" link/scripted_serial_port.h "
 # tests/support serves every test folder: everything up to app/core, and app/qt only in a file
 # that uses Qt itself. The benchmarks measure the program: everything up to app/qt, no tools.
-# A fuzzer is built from one subsystem's sources: the subsystems and below.
+# A fuzzer is built from one subsystem's sources: the subsystems and below, and the
+# conductor's pass steps for the decoding pass.
 support_may="${allowed[app/core]} app/core"
 bench_may="${allowed[app/qt]} app/qt"
-fuzz_may="${allowed[app/core]}"
+fuzz_may="${allowed[app/core]} app/core"
 
 # Sets folder to the folder an include path or a file belongs to: its first part, two for app/
 # and tools/, three for the folders in app/qt.

@@ -12,7 +12,7 @@
 #include "instruments/speedometer.h"
 #include "link/nmea_init.h"
 #include "nmea/fix_timing.h"
-#include "nmea/status_labels.h"
+#include "nmea/reception.h"
 #include "base/values.h"
 #include "tmc/rds_decoder.h"
 #include "tmc/station_scanner.h"
@@ -46,7 +46,8 @@ ProgramShell& Acquisition::shell() {
 PassReport Acquisition::runPass() {
     if (passRunning_) return {};
     passRunning_ = true;
-    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this, passSteps_};
+    PassEnv env{rs, comm1(), window(), boxes(), clock(), events(), texts, *this,
+                passSteps_ != nullptr ? *passSteps_ : programSteps_};
     PassReport report = NMEA_Auswertung(env);
     passRunning_ = false;
     if (recordings.takeStartAfterPass()) Menu_Click(cmd::Menu::StartStop);

@@ -28,6 +28,7 @@
 #include "nmea/sky.h"
 #include "nmea/track.h"
 #include "app/core/command_steps.h"
+#include "app/core/pass_steps.h"
 #include "app/core/online_commands.h"
 #include "app/core/recording_commands.h"
 #include "app/core/program_shell.h"
@@ -184,6 +185,7 @@ private:
     Seams seams_;
     SurfaceProvider* surfaces_ = nullptr;
     PassSteps* passSteps_ = nullptr;
+    ProgramPassSteps programSteps_;
     CommandSteps* commandSteps_ = nullptr;
     LastDrawing<std::tuple<SurfaceLook, int, double, double, DialConstants>> speedometerDrawn_;
     LastDrawing<std::tuple<SurfaceLook, double, CompassLetterTexts>> compassDrawn_;

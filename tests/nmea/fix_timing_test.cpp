@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/core/presenter.h"
 #include "support/label_texts.h"
 
 using namespace skyvane;
@@ -30,7 +31,8 @@ struct FixTiming {
         clock.advance(ms);
         rs.FixQuality = fixQuality;
         rs.SatsShown = satsShown;
-        UpdateFixTiming(rs, window, texts, clock);
+        UpdateFixTiming(rs, clock);
+        WriteFixLabels(rs, window, texts);
     }
     std::string fixLabel() const { return window.caption("GPS_FIX"); }
     std::string status() const { return window.caption("GPS_Status"); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/core/presenter.h"
 #include "nmea/great_circle.h"
 #include "support/label_texts.h"
 
@@ -62,7 +63,8 @@ struct Driving {
         rs.PrevLatText = prevLat;
         rs.LatText = lat;
         const double before = rs.Odometer;
-        OdometerStep(rs, window, texts);
+        // As a pass takes it: the label shows the sum whenever the step was taken.
+        if (OdometerStep(rs)) WriteOdometerLabel(rs, window, texts);
         return rs.Odometer - before;
     }
     bool labelRefreshed() const { return window.caption("Kilometer") != "as before"; }

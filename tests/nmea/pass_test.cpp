@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/values.h"
-#include "nmea/status_labels.h"
+#include "nmea/reception.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
 #include "support/sentences.h"

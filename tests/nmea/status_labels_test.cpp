@@ -1,5 +1,3 @@
-#include "nmea/status_labels.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,8 +6,10 @@
 #include <vector>
 
 #include "app/core/acquisition.h"
+#include "app/core/presenter.h"
 #include "link/scripted_serial_port.h"
 #include "nmea/fix_timing.h"
+#include "nmea/reception.h"
 #include "support/label_texts.h"
 #include "tools/replay/replay.h"
 
@@ -28,8 +28,13 @@ struct Labels {
     RecordingWindow window;
     LanguageTable texts = LabelTexts();
 
-    std::string block(const char* label) {
+    // The label block as a pass shows it, with the reception it notes first.
+    void showBlock() {
+        NoteReception(rs);
         WriteLabelBlock(rs, window, texts);
+    }
+    std::string block(const char* label) {
+        showBlock();
         return window.caption(label);
     }
 };
@@ -180,7 +185,7 @@ TEST(DgpsLabel, LostAcrossMidnight) {
     l.rs.GgaSeen = 1;
     l.rs.FixQuality = 2;
     l.rs.CycleTime = 1 - 60.0 / 86400;  // 23:59:00
-    WriteLabelBlock(l.rs, l.window, l.texts);
+    l.showBlock();
     l.rs.FixQuality = 1;
     l.rs.CycleTime = 90.0 / 86400;  // 00:01:30
     EXPECT_EQ(l.block("GPS_DGPS"), "DGPS lost 00:02:30");
@@ -192,7 +197,7 @@ TEST(DgpsLabel, StationStaysThroughPassesWithoutGga) {
     l.rs.GgaSeen = 1;
     l.rs.DgpsAge = "2.0";
     l.rs.DgpsStation = "0120";
-    WriteLabelBlock(l.rs, l.window, l.texts);
+    l.showBlock();
     // The next pass decoded an RMC: the station, a value of one pass, is gone again.
     l.rs.GgaSeen = 0;
     l.rs.DgpsStation.clear();
@@ -222,7 +227,7 @@ TEST(OdometerLabel, ThreeDecimalsAndUnit) {
 TEST(ClockLabel, ShowsTheClockText) {
     Labels l;
     l.rs.ClockText = "9:05:07";
-    WriteClockLabel(l.rs, l.window, l.texts);
+    WriteClockLabel(l.rs, l.window);
     EXPECT_EQ(l.window.caption("Uhrzeit"), "9:05:07");
 }
 

@@ -10,12 +10,14 @@
 #include "seams/window.h"
 #include "i18n/language_table.h"
 #include "link/scripted_serial_port.h"
+#include "app/core/pass_steps.h"
 #include "nmea/pass.h"
 
 namespace skyvane::test {
 
-// The calls outside the subsystem and the pass's own steps, in one record of the order.
-struct RecordingHooks : PassHooks, PassSteps {
+// The calls outside the subsystem and the pass's steps, in one record of the order. The steps
+// not recorded here (SiRF data, the FM records, releasing the port) take their real course.
+struct RecordingHooks : PassHooks, ProgramPassSteps {
     std::vector<std::string> calls;
     std::vector<std::string> tmcRecords;
     std::vector<std::pair<std::string, int>> notices;
@@ -60,7 +62,7 @@ struct PassFixture {
     NoEvents events;
     LanguageTable texts;
     RecordingHooks hooks;
-    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks, &hooks};
+    PassEnv env{rs, port, window, boxes, clock, events, texts, hooks, hooks};
 
     PassFixture() {
         port.addPort(1);

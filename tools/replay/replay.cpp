@@ -86,11 +86,11 @@ private:
 
 // A recording cannot be searched again: a failed link only ends the run, with an event line
 // for SiRF binary data.
-class ReplaySteps final : public PassSteps {
+class ReplaySteps final : public ProgramPassSteps {
 public:
     explicit ReplaySteps(std::ostream& out) : out_(out) {}
     void linkFailure(PassEnv& env) override {
-        if (env.rs.PortNumber > 80) {
+        if (env.rs.PortNumber > kSirfPortOffset) {
             out_ << "{\"event\":\"sirf\"}\n";
             ended = true;
         }

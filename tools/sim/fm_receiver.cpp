@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "nmea/pass.h"
+#include "tmc/fm_records.h"
 #include "tmc/rds_record.h"
 #include "tmc/station_scanner.h"
 

@@ -10,7 +10,7 @@
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
 #include "link/scripted_serial_port.h"
-#include "nmea/status_labels.h"
+#include "nmea/reception.h"
 
 using namespace skyvane;
 using Kind = SurfaceOp::Kind;

@@ -20,7 +20,7 @@
 #include "instruments/speedometer.h"
 #include "layout/proportions.h"
 #include "link/scripted_serial_port.h"
-#include "nmea/status_labels.h"
+#include "nmea/reception.h"
 #include "support/open_port_one.h"
 #include "support/user_mouse.h"
 

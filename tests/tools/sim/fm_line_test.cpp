@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/pass.h"
+#include "tmc/fm_records.h"
 #include "support/line_pieces.h"
 #include "tmc/rds_record.h"
 #include "tmc/station_scanner.h"

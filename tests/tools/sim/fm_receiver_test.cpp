@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nmea/pass.h"
+#include "tmc/fm_records.h"
 #include "tmc/station_scanner.h"
 #include "support/tmc_fixture.h"
 #include "tools/sim/fm_receiver.h"

@@ -1,4 +1,4 @@
-#include "nmea/silence_ladder.h"
+#include "link/silence_ladder.h"
 
 #include <string>
 
@@ -6,7 +6,8 @@
 #include "nmea/decoders.h"
 #include "nmea/fix_timing.h"
 #include "nmea/speed_statistics.h"
-#include "nmea/status_labels.h"
+#include "nmea/reception.h"
+#include "link/com_port_auto.h"
 #include "base/values.h"
 #include "seams/control_names.h"
 
@@ -23,11 +24,6 @@ constexpr int kRungReopen = 13;
 constexpr int kRungGiveUp = 20;
 
 constexpr int kStaleLimit = 180;
-
-// Markers the port search leaves in `PortNumber` instead of a port.
-constexpr int kSirfMarkerFrom = 81;
-constexpr int kNoReceiverMarker = 55;
-constexpr int kSilentMarker = 77;
 
 void showError(PassEnv& env, MessageRow titleRow, const std::string& text) {
     env.boxes.show(env.texts.message(titleRow), text, MsgIcon::Error);
@@ -56,15 +52,13 @@ void longSilence(PassEnv& env) {
 void resetDisplays(PassEnv& env) {
     ReceiverState& rs = env.rs;
     rs.NeedleSpeed = 0;
-    env.window.setCaption(ctl::Geschwindigkeit, env.texts.text(TextRow::NoValue));
-    env.window.setCaption(ctl::Geschwindigkeit2, env.texts.text(TextRow::NoValue));
     rs.resetForSilence();
-    env.window.setCaption(ctl::GPS_Status, env.texts.text(TextRow::NoFix));
     // Without a receiver nothing may still say "good": the reception, DGPS and satellite labels
     // and the signal bar go back to what they show before any data.
     rs.resetReceptionForSilence();
     CountSatellitesShown(rs);
-    WriteLabelBlock(rs, env.window, env.texts);
+    NoteReception(rs);
+    env.steps.silentLabels(env);
 }
 
 }  // namespace
@@ -129,11 +123,11 @@ void LinkFailure(PassEnv& env) {
     env.hooks.Hinweis("", 0);
 
     const int port = rs.PortNumber;
-    if (port >= kSirfMarkerFrom) {
+    if (port > kSirfPortOffset) {
         showError(env, MessageRow::SirfBinaryTitle, env.texts.message(MessageRow::SirfBinaryText));
-    } else if (port == kNoReceiverMarker) {
+    } else if (port == kPortNotFound) {
         showError(env, MessageRow::NoReceiverTitle, env.texts.message(MessageRow::NoReceiverText));
-    } else if (port != kSilentMarker) {
+    } else if (port != kPortSearchStopped) {
         showError(env, MessageRow::PortErrorTitle,
                   FillPlaceholders(env.texts.message(MessageRow::PortErrorText), SignedText(port)));
     }
@@ -146,6 +140,12 @@ void LinkFailure(PassEnv& env) {
         showError(env, MessageRow::NoPositionTitle, env.texts.message(MessageRow::NoPositionText));
         rs.StaleCount = 0;
     }
+}
+
+void SirfBinaryData(PassEnv& env) {
+    ReceiverState& rs = env.rs;
+    if (rs.PortNumber + kSirfPortOffset <= 255) rs.PortNumber = static_cast<std::uint8_t>(rs.PortNumber + kSirfPortOffset);
+    env.steps.linkFailure(env);
 }
 
 }  // namespace skyvane

@@ -17,4 +17,8 @@ SilenceOutcome SilenceLadder(PassEnv& env);
 // `PortNumber`, the port closed, Stop, and the no-fix message when `StaleCount` asks for it.
 void LinkFailure(PassEnv& env);
 
+// SiRF binary data in the receive buffer: the port is marked (`kSirfPortOffset`) and the link
+// fails (`PassSteps::linkFailure`) with the message for it.
+void SirfBinaryData(PassEnv& env);
+
 }  // namespace skyvane
