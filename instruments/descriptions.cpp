@@ -8,7 +8,7 @@
 #include "base/values.h"
 #include "i18n/text_helpers.h"
 #include "instruments/sky_view.h"
-#include "nmea/status_labels.h"
+#include "nmea/reception.h"
 
 namespace skyvane {
 
