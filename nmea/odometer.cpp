@@ -19,7 +19,7 @@ bool plausible(float km, const std::string& satsInUse) {
 }  // namespace
 
 bool OdometerStep(ReceiverState& rs) {
-    if (rs.PrevPosValid != 1 || rs.Speed <= 0 || !(rs.FixQuality > 0) || rs.PrevLatText.empty() ||
+    if (!rs.PrevPosValid || rs.Speed <= 0 || !(rs.FixQuality > 0) || rs.PrevLatText.empty() ||
         rs.PrevLonText.empty())
         return false;
 

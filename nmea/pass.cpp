@@ -165,8 +165,8 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     if (rs.RxBuffer.size() <= 50) return Step::Close;
 
     report.decoded = true;
-    rs.GgaSeen = 0;
-    rs.SpeedSeen = 0;
+    rs.GgaSeen = false;
+    rs.SpeedSeen = false;
     if (rs.RxBuffer.size() > kRxCap) rs.RxBuffer.erase(0, rs.RxBuffer.size() - kRxCap);
 
     if (rs.RxBuffer.find(kSirfBoundary) != std::string::npos) {
@@ -246,9 +246,9 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         // the reception label names (for the HDOP it was written with, before the stand-in).
         rs.NeedleSpeed = rs.Speed;
         rs.ReceptionColour = receptionRatingColour(rs.Hdop);
-        rs.GgaSeen = 1;
-        rs.SpeedSeen = 1;
-        rs.GsvSeen = 1;
+        rs.GgaSeen = true;
+        rs.SpeedSeen = true;
+        rs.GsvSeen = true;
         if (rs.Hdop == 0) rs.Hdop = 50;
         if (rs.RedrawRequest == 1) {
             env.steps.refreshOdometerLabel(env);
@@ -274,7 +274,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     if (from == Step::Abort) return report;
 
     if (from <= Step::PositionCopy) {
-        rs.PrevPosValid = 1;
+        rs.PrevPosValid = true;
         rs.PrevLonText = rs.LonText;
         rs.PrevLatText = rs.LatText;
         env.hooks.positionText();
@@ -282,9 +282,9 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     if (from <= Step::LabelBlock) {
         env.steps.labelBlock(env);
         rs.NeedleSpeed = rs.Speed;
-        if (rs.SpeedSeen == 1) {
+        if (rs.SpeedSeen) {
             env.steps.speedLabels(env);
-            rs.LabelsShown = 1;
+            rs.LabelsShown = true;
             if (redraw) {
                 env.hooks.redrawSpeedometer(rs.NeedleSpeed);
             } else {

@@ -31,8 +31,8 @@ void ReceiverState::resetForLinkOpened(std::uint32_t nowMs) {
     StaleCount = 0;
     WatchCount = 0;
     SystemWatch.fill(0);
-    GsvSeen = 0;
-    LabelsShown = 0;
+    GsvSeen = false;
+    LabelsShown = false;
     Speed = 0;
     VtgSpeedKmh = 0;
     Altitude = 0;

@@ -77,10 +77,12 @@ struct ReceiverState {
     std::uint32_t PrevSentenceAt = 0;
     int WatchCount = 0;
     int StaleCount = 0;
-    int GgaSeen = 0;
-    int SpeedSeen = 0;
-    int GsvSeen = 0;
-    int LabelsShown = 0;
+    // What the pass decoded: a GGA, a speed (VTG or RMC), a GSV; and whether the speed labels
+    // were ever written since the link was opened.
+    bool GgaSeen = false;
+    bool SpeedSeen = false;
+    bool GsvSeen = false;
+    bool LabelsShown = false;
     int LastDrawnSpeed = 0;
     bool TmcSeenThisPass = false;
 
@@ -107,7 +109,7 @@ struct ReceiverState {
     // Position.
     std::string LatText, LatHemisphere, LonText, LonHemisphere;
     std::string PrevLatText, PrevLonText;
-    int PrevPosValid = 0;
+    bool PrevPosValid = false;
     double LatDeg = 0;
     double LonDeg = 0;
 

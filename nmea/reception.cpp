@@ -26,7 +26,7 @@ Colour receptionRatingColour(double hdop) { return rateReception(hdop).colour; }
 
 void NoteReception(ReceiverState& rs) {
     rs.ReceptionColour = rateReception(rs.Hdop).colour;
-    if (rs.FixQuality == 2 && rs.GgaSeen != 1) return;
+    if (rs.FixQuality == 2 && !rs.GgaSeen) return;
     if (rs.FixQuality == 2)
         rs.LastDgpsFixAt = rs.CycleTime;
     else if (rs.FixQuality != 1)

@@ -352,7 +352,7 @@ void Acquisition::drawProfile(Occasion occasion) {
     }
     if (!pass) return;
     rs.LastDrawnSpeed = rs.Speed;
-    if (rs.GgaSeen == 1) rs.ProfileSampleTime = rs.GgaTime;
+    if (rs.GgaSeen) rs.ProfileSampleTime = rs.GgaTime;
 }
 
 void CommandSteps::clearProfileHistory(Acquisition& acq) {

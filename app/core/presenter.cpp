@@ -79,7 +79,7 @@ void WriteLabelBlock(const ReceiverState& rs, WindowControls& window, const Lang
 
     // Age and station come with GGA only, and the station lives for one pass: rewritten after
     // any other sentence, the label would drop the station and jump in width every second.
-    if (rs.FixQuality == 2 && rs.GgaSeen != 1) return;
+    if (rs.FixQuality == 2 && !rs.GgaSeen) return;
     window.setCaption(ctl::GPS_DGPS, dgpsCaption(rs, texts));
 }
 
