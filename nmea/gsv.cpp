@@ -13,7 +13,6 @@
 // signals keeps the stronger SNR.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "base/text.h"
 #include "base/values.h"

@@ -78,7 +78,7 @@ std::string ggaText(const GnsSentence& gns);
 struct GsvGpsEntry {
     int number = 0;  // the satellite number, rounded; 0 when it reads as none
     std::optional<double> elevation, azimuth, snr;
-    // The entry ends in its azimuth inside a framed sentence: no azimuth, and the SNR reads 0
+    // The entry ends in its azimuth in a sentence with a "*": no azimuth, and the SNR reads 0
     // (not tracked) on whatever signal the satellite was heard.
     bool untracked = false;
     bool operator==(const GsvGpsEntry&) const = default;
