@@ -1,17 +1,29 @@
 #pragma once
-// Sentence decoders. Each walks the framed sentence comma by comma with fixed skips; positions
-// count from the "$" as 1. A failed extraction leaves its field unchanged.
+// Sentence decoders. Each reads its sentence into the typed value of sentences.h, then applies
+// that value to the receiver state: the steps that look at what the state already holds
+// (smoothing, the clock's staleness, the ageing of the satellite tables) are the apply step's.
+// A field the read found absent leaves its value unchanged.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "nmea/receiver_state.h"
+#include "nmea/sentences.h"
 
 namespace skyvane {
 
-// The time field step shared by GGA and RMC. c is the comma that ends the time field
-// (0 when none); clockCaption is the caption the clock label shows now.
-void TimeFieldStep(std::string_view sentence, int c, ReceiverState& rs, std::string_view clockCaption);
+// The time field step shared by GGA and RMC. clockCaption is the caption the clock label shows now.
+void TimeFieldStep(const std::optional<TimeField>& time, ReceiverState& rs, std::string_view clockCaption);
 
+void applyGGA(const GgaSentence& gga, ReceiverState& rs, std::string_view clockCaption);
+void applyVTG(const VtgSentence& vtg, ReceiverState& rs);
+void applyRMC(const RmcSentence& rmc, ReceiverState& rs, std::string_view clockCaption);
+void applyGSV(const GsvSentence& gsv, ReceiverState& rs);
+void applyGSA(const GsaSentence& gsa, ReceiverState& rs);
+// Decoded as the GGA it stands for, so both show alike.
+void applyGNS(const GnsSentence& gns, ReceiverState& rs, std::string_view clockCaption);
+
+// Read and apply.
 void DecodeGGA(std::string_view sentence, ReceiverState& rs, std::string_view clockCaption);
 void DecodeVTG(std::string_view sentence, ReceiverState& rs);
 void DecodeRMC(std::string_view sentence, ReceiverState& rs, std::string_view clockCaption);

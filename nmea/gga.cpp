@@ -10,6 +10,7 @@
 
 #include "nmea/decoders.h"
 #include "nmea/fields.h"
+#include "nmea/sentences.h"
 #include "base/values.h"
 
 namespace skyvane {
@@ -20,29 +21,49 @@ float singleOf(const std::string& t) { return Single(LeadingNumber(t)); }
 
 }  // namespace
 
-void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCaption) {
-    rs.GgaSeen = 1;
+GgaSentence readGGA(std::string_view s) {
+    GgaSentence g;
+    g.time = readTimeField(s);
+    const SentenceFields f(s);
+    g.latitude = fieldText(f[2]);
+    g.latHemisphere = fieldLetter(f[3]);
+    g.longitude = fieldText(f[4]);
+    g.lonHemisphere = fieldLetter(f[5]);
+    // The quality is one digit; a wider field is read by its first character.
+    assignIf(g.fixQuality, fieldLetter(f[6]), LeadingNumber);
+    g.satsInUse = fieldText(f[7]);
+    if (f[8] && !f[8]->empty()) assignIf(g.hdop, fieldText(f[8]), LeadingNumber);
+    assignIf(g.altitude, fieldText(f[9]), LeadingNumber);
+    g.altitudeUnit = fieldLetter(f[10]);
+    assignIf(g.geoidSeparation, fieldText(f[11]), singleOf);
+    g.geoidUnit = fieldLetter(f[12]);
+    g.dgpsAge = fieldText(f[13]);
+    g.dgpsStation = fieldText(f[14]);
+    return g;
+}
 
-    const int c = commaFrom(s, 8);
-    TimeFieldStep(s, c, rs, clockCaption);
-    rs.GgaTime = c > 8 ? chars(s, 8, c - 1).value_or("") : std::string();
+void applyGGA(const GgaSentence& g, ReceiverState& rs, std::string_view clockCaption) {
+    rs.GgaSeen = true;
+
+    TimeFieldStep(g.time, rs, clockCaption);
+    rs.GgaTime = g.time ? g.time->text : std::string();
     rs.PositionTime = rs.GgaTime;
 
-    const SentenceFields f(s);
-    assignIf(rs.LatText, fieldText(f[2]));
-    assignIf(rs.LatHemisphere, fieldLetter(f[3]));
-    assignIf(rs.LonText, fieldText(f[4]));
-    assignIf(rs.LonHemisphere, fieldLetter(f[5]));
-    // The quality is one digit; a wider field is read by its first character.
-    assignIf(rs.FixQuality, fieldLetter(f[6]), LeadingNumber);
-    assignIf(rs.SatsInUse, fieldText(f[7]));
-    if (f[8] && !f[8]->empty()) assignIf(rs.Hdop, fieldText(f[8]), LeadingNumber);
+    assignIf(rs.LatText, g.latitude);
+    assignIf(rs.LatHemisphere, g.latHemisphere);
+    assignIf(rs.LonText, g.longitude);
+    assignIf(rs.LonHemisphere, g.lonHemisphere);
+    if (g.fixQuality) rs.FixQuality = *g.fixQuality;
+    assignIf(rs.SatsInUse, g.satsInUse);
+    if (g.hdop) rs.Hdop = *g.hdop;
 
+    // With three satellites or fewer in use the altitude keeps its value; the count is this
+    // sentence's, or the one before when it held none.
     const auto satsInUse = NumberOf(rs.SatsInUse);
-    if (!satsInUse || *satsInUse > 3) assignIf(rs.Altitude, fieldText(f[9]), LeadingNumber);
-    assignIf(rs.AltitudeUnit, fieldLetter(f[10]));
-    assignIf(rs.GeoidSeparation, fieldText(f[11]), singleOf);
-    assignIf(rs.GeoidUnit, fieldLetter(f[12]));
+    if (g.altitude && (!satsInUse || *satsInUse > 3)) rs.Altitude = *g.altitude;
+    assignIf(rs.AltitudeUnit, g.altitudeUnit);
+    if (g.geoidSeparation) rs.GeoidSeparation = *g.geoidSeparation;
+    assignIf(rs.GeoidUnit, g.geoidUnit);
     if (rs.GeoidSeparation == 0) rs.GeoidSeparation = 48.0f;
 
     // HDOP-weighted running average: a poor HDOP gives the new altitude less weight.
@@ -55,14 +76,17 @@ void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCapt
         if (w + 2 != 0 && std::isfinite(smoothed)) rs.AltitudeSmoothed = smoothed;
     }
 
+    // No age, or one of 0, shows as 1.
     rs.DgpsAge.assign(1, '1');
-    if (f[13] && !f[13]->empty()) {
-        rs.DgpsAge = std::string(*f[13]);
-        if (LeadingNumber(rs.DgpsAge) == 0) rs.DgpsAge.assign(1, '1');
-    }
+    if (g.dgpsAge && !g.dgpsAge->empty() && LeadingNumber(*g.dgpsAge) != 0) rs.DgpsAge = *g.dgpsAge;
 
     rs.DgpsStation.clear();
-    if (f[14] && !f[14]->empty() && LeadingNumber(*f[14]) != 0) rs.DgpsStation = std::string(*f[14]);
+    if (g.dgpsStation && !g.dgpsStation->empty() && LeadingNumber(*g.dgpsStation) != 0)
+        rs.DgpsStation = *g.dgpsStation;
+}
+
+void DecodeGGA(std::string_view s, ReceiverState& rs, std::string_view clockCaption) {
+    applyGGA(readGGA(s), rs, clockCaption);
 }
 
 }  // namespace skyvane

@@ -7,6 +7,7 @@
 // into that GGA and decoded by the GGA walk, so both show alike.
 #include "nmea/decoders.h"
 #include "nmea/fields.h"
+#include "nmea/sentences.h"
 
 namespace skyvane {
 
@@ -27,29 +28,55 @@ char qualityOfModes(std::string_view modes) {
 
 }  // namespace
 
-std::string GgaOfGns(std::string_view gns) {
-    const auto f = sentenceFields(gns);
-    const auto field = [&](std::size_t k) { return k < f.size() ? f[k] : std::string_view(); };
+GnsSentence readGNS(std::string_view s) {
+    const auto f = sentenceFields(s);
+    const auto field = [&](std::size_t k) { return std::string(k < f.size() ? f[k] : std::string_view()); };
+    GnsSentence g;
+    g.time = field(1);
+    g.latitude = field(2);
+    g.latHemisphere = field(3);
+    g.longitude = field(4);
+    g.lonHemisphere = field(5);
+    g.modes = field(6);
+    g.satellites = field(7);
+    g.hdop = field(8);
+    g.altitude = field(9);
+    g.geoidSeparation = field(10);
+    g.dgpsAge = field(11);
+    g.dgpsStation = field(12);
+    return g;
+}
+
+std::string ggaText(const GnsSentence& g) {
     std::string gga = "$GPGGA";
-    for (std::size_t k = 1; k <= 5; ++k) (gga += ',') += field(k);
-    (gga += ',') += qualityOfModes(field(6));
+    for (const std::string* text : {&g.time, &g.latitude, &g.latHemisphere, &g.longitude, &g.lonHemisphere})
+        (gga += ',') += *text;
+    (gga += ',') += qualityOfModes(g.modes);
     // Satellites, with the two digits GGA gives them.
     gga += ',';
-    if (field(7).size() == 1) gga += '0';
-    gga += field(7);
-    (gga += ',') += field(8);   // HDOP
-    (gga += ',') += field(9);   // altitude
+    if (g.satellites.size() == 1) gga += '0';
+    gga += g.satellites;
+    (gga += ',') += g.hdop;
+    (gga += ',') += g.altitude;
     gga += ",M,";
-    gga += field(10);           // geoid separation
+    gga += g.geoidSeparation;
     gga += ",M,";
-    gga += field(11);           // DGPS age
-    (gga += ',') += field(12);  // DGPS station
+    gga += g.dgpsAge;
+    (gga += ',') += g.dgpsStation;
     gga += '*';
     return gga;
 }
 
+std::string GgaOfGns(std::string_view gns) { return ggaText(readGNS(gns)); }
+
+// Through the text of that GGA, not field by field: the GGA walk reads its time field by
+// position, and a GNS must show as the GGA it stands for would, whatever its widths.
+void applyGNS(const GnsSentence& g, ReceiverState& rs, std::string_view clockCaption) {
+    applyGGA(readGGA(ggaText(g)), rs, clockCaption);
+}
+
 void DecodeGNS(std::string_view s, ReceiverState& rs, std::string_view clockCaption) {
-    DecodeGGA(GgaOfGns(s), rs, clockCaption);
+    applyGNS(readGNS(s), rs, clockCaption);
 }
 
 }  // namespace skyvane

@@ -11,6 +11,7 @@
 #include "base/values.h"
 #include "nmea/decoders.h"
 #include "nmea/fields.h"
+#include "nmea/sentences.h"
 
 namespace skyvane {
 
@@ -35,41 +36,43 @@ void markUsed(ReceiverState& rs, Gnss system, int number) {
 
 }  // namespace
 
-void DecodeGSA(std::string_view s, ReceiverState& rs) {
+GsaSentence readGSA(std::string_view s) {
+    GsaSentence g;
     const std::vector<std::string_view> f = sentenceFields(s);
-    if (f.size() < 3) return;
+    if (f.size() < 3) return g;
+    g.fixType = std::string(f[2]);
 
-    std::optional<Gnss> named;  // the one system the sentence speaks for, when it says so
     if (f.size() > 18)
-        if (const auto id = NumberOf(f[18])) named = systemOfId(static_cast<long long>(*id));
-    const auto talker = f[0].size() >= 3 ? systemOfTalker(f[0].substr(1, 2)) : std::nullopt;
-    if (!named && talker && *talker != Gnss::Gps) named = talker;
+        if (const auto id = NumberOf(f[18])) g.system = systemOfId(static_cast<long long>(*id));
+    g.talker = f[0].size() >= 3 ? systemOfTalker(f[0].substr(1, 2)) : std::nullopt;
+    if (!g.system && g.talker && *g.talker != Gnss::Gps) g.system = g.talker;
 
-    std::vector<std::pair<Gnss, int>> used;
     for (std::size_t i = 3; i < f.size() && i <= 14; ++i) {
         const auto n = NumberOf(f[i]);
         if (!n || *n < 1 || *n > 999) continue;
         const int number = static_cast<int>(*n);
-        if (named) used.emplace_back(*named, number);
-        else if (const auto system = systemOfNumber(number)) used.emplace_back(*system, number);
+        if (g.system) g.used.push_back({*g.system, number});
+        else if (const auto system = systemOfNumber(number)) g.used.push_back({*system, number});
     }
+    return g;
+}
 
-    if (f[2] == "1") {
+void applyGSA(const GsaSentence& g, ReceiverState& rs) {
+    if (!g.fixType) return;
+
+    if (g.noFix()) {
         for (std::size_t k = 0; k < kGnssCount; ++k) clearUsed(rs, static_cast<Gnss>(k));
-    } else if (named) {
-        clearUsed(rs, *named);
+    } else if (g.system) {
+        clearUsed(rs, *g.system);
     } else {
-        bool any = false;
-        for (const auto& [system, number] : used) {
-            (void)number;
-            clearUsed(rs, system);
-            any = true;
-        }
+        for (const GsaSatellite& u : g.used) clearUsed(rs, u.system);
         // An empty GP GSA speaks for GPS; an empty GN one may be any system's (a receiver
         // sends one per system in turn) and clears nothing.
-        if (!any && talker == Gnss::Gps) clearUsed(rs, Gnss::Gps);
+        if (g.used.empty() && g.talker == Gnss::Gps) clearUsed(rs, Gnss::Gps);
     }
-    for (const auto& [system, number] : used) markUsed(rs, system, number);
+    for (const GsaSatellite& u : g.used) markUsed(rs, u.system, u.number);
 }
+
+void DecodeGSA(std::string_view s, ReceiverState& rs) { applyGSA(readGSA(s), rs); }
 
 }  // namespace skyvane

@@ -13,12 +13,12 @@
 // signals keeps the stronger SNR.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "base/text.h"
 #include "base/values.h"
 #include "nmea/decoders.h"
 #include "nmea/fields.h"
+#include "nmea/sentences.h"
 
 namespace skyvane {
 
@@ -42,63 +42,98 @@ void storeSnr(SatelliteRow& row, double snr, int signal) {
     }
 }
 
-// The designed walk over the GPS table.
-void decodeGpsTable(std::string_view s, ReceiverState& rs, int signal) {
-    rs.WatchCount += 1;
-    if (rs.WatchCount > 6) rs.WatchCount = 0;
-
-    // A satellite drops out when seven GSV sentences in a row did not name it.
-    for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn)
-        if (rs.Satellites[prn].SeenStamp == rs.WatchCount) {
-            rs.Satellites[prn].InView = 0;
-            rs.Satellites[prn].SnrSignal = 0;
-        }
-
+// The designed walk over the GPS table, by position: the satellites in view and the entries.
+void readGpsTable(std::string_view s, GsvSentence& g) {
     int c = commaFrom(s, 12);
     if (auto field = chars(s, 12, c - 1))
         if (auto n = NumberOf(*field))
-            if (auto r = RoundToInt16(*n)) {
-                rs.SatsInView = *r;
-                rs.SystemInView[static_cast<std::size_t>(Gnss::Gps)] = *r;
-            }
+            if (auto r = RoundToInt16(*n)) g.inView = *r;
 
     for (int entry = 0; entry < 11; ++entry) {
         // Without a further comma the sentence has no more entries. (Walking on would start
-        // again at the sentence header and write it into satellite rows.)
+        // again at the sentence header and read it as entries.)
         int c2 = commaFrom(s, c + 1);
         if (c2 == 0) break;
-        SatelliteRow scratch;  // stores for numbers without a row go nowhere
-        SatelliteRow* row = &scratch;
+        GsvGpsEntry& e = g.gpsEntries.emplace_back();
         if (auto p = chars(s, c + 1, c2 - 1))
-            if (auto r = RoundToInt16(LeadingNumber(*p)); r && SatelliteTable::hasRow(*r)) row = &rs.Satellites[*r];
-        row->InView = 1;
-        row->SeenStamp = rs.WatchCount;
+            if (auto r = RoundToInt16(LeadingNumber(*p))) e.number = *r;
 
         c = c2;
         c2 = commaFrom(s, c + 1);
         if (c2 == 0) break;  // a truncated entry: keep what it had
-        assignIf(row->Elevation, chars(s, c + 1, c2 - 1), LeadingNumber);
+        assignIf(e.elevation, chars(s, c + 1, c2 - 1), LeadingNumber);
 
         c = c2;
         c2 = commaFrom(s, c + 1);
         if (c2 == 0) {
             // No signal field before the "*": the azimuth stays, and the signal reads as the
             // walk reads it (from the "$" up to the "*", no number), so 0: not tracked.
-            if (findFrom(s, '*', 1) > 0) row->Snr = 0;
+            if (findFrom(s, '*', 1) > 0) e.untracked = true;
             break;
         }
-        assignIf(row->Azimuth, chars(s, c + 1, c2 - 1), LeadingNumber);
+        assignIf(e.azimuth, chars(s, c + 1, c2 - 1), LeadingNumber);
 
         c = c2;
         c2 = commaFrom(s, c + 1);
         const bool last = c2 == 0 || c2 - 3 > c;
         if (last) c2 = findFrom(s, '*', c + 1);
-        if (const auto snr = chars(s, c + 1, c2 - 1)) {
-            const double value = LeadingNumber(*snr);
-            if (std::isfinite(value)) storeSnr(*row, value, signal);
-        }
+        assignIf(e.snr, chars(s, c + 1, c2 - 1), LeadingNumber);
         c = c2;
         if (last) break;
+    }
+}
+
+// The entries of other systems, field by field. talkerSystem is the talker's own system, or
+// nullopt for GP and GN, whose entries go by number range.
+void readOtherSystems(const std::vector<std::string_view>& f, std::optional<Gnss> talkerSystem, GsvSentence& g) {
+    // A field left over after the four-field entries is the signal ID, not a satellite.
+    const std::size_t end = f.size() >= 5 && (f.size() - 4) % 4 == 1 ? f.size() - 1 : f.size();
+    for (std::size_t at = 4; at < end; at += 4) {
+        const auto n = NumberOf(f[at]);
+        if (!n || *n < 1 || *n > 999) continue;
+        const int number = static_cast<int>(*n);
+        std::optional<Gnss> system = talkerSystem;
+        if (!system) {
+            system = systemOfNumber(number);
+            if (system != Gnss::Glonass && system != Gnss::Qzss) continue;  // GPS has its table; SBAS is not shown
+        }
+        const auto field = [&](std::size_t k) { return at + k < end ? f[at + k] : std::string_view(); };
+        const auto snr = NumberOf(field(3));
+        g.satellites.push_back({*system, number, NumberOf(field(1)), NumberOf(field(2)), snr ? *snr : 0});
+    }
+
+    if (talkerSystem)
+        if (const auto announced = NumberOf(f.size() > 3 ? f[3] : std::string_view()))
+            if (*announced >= 0 && *announced <= 999) g.inView = static_cast<int>(*announced);
+}
+
+// Ages the GPS table by one GSV sentence: a satellite drops out when seven GSV sentences in a
+// row did not name it.
+void ageGpsTable(ReceiverState& rs) {
+    rs.WatchCount += 1;
+    if (rs.WatchCount > 6) rs.WatchCount = 0;
+    for (int prn = SatelliteTable::First; prn <= SatelliteTable::Last; ++prn)
+        if (rs.Satellites[prn].SeenStamp == rs.WatchCount) {
+            rs.Satellites[prn].InView = 0;
+            rs.Satellites[prn].SnrSignal = 0;
+        }
+}
+
+void applyGpsTable(const GsvSentence& g, ReceiverState& rs) {
+    ageGpsTable(rs);
+    if (g.inView) {
+        rs.SatsInView = static_cast<std::int16_t>(*g.inView);
+        rs.SystemInView[static_cast<std::size_t>(Gnss::Gps)] = *g.inView;
+    }
+    for (const GsvGpsEntry& e : g.gpsEntries) {
+        if (!SatelliteTable::hasRow(e.number)) continue;  // no row to keep it in
+        SatelliteRow& row = rs.Satellites[e.number];
+        row.InView = 1;
+        row.SeenStamp = rs.WatchCount;
+        if (e.elevation) row.Elevation = *e.elevation;
+        if (e.azimuth) row.Azimuth = *e.azimuth;
+        if (e.untracked) row.Snr = 0;
+        else if (e.snr) storeSnr(row, *e.snr, g.signal);
     }
 }
 
@@ -114,71 +149,51 @@ void ageSystem(ReceiverState& rs, Gnss system) {
         }
 }
 
-// The entries of other systems, field by field. talkerSystem is the talker's own system, or
-// nullopt for GP and GN, whose entries go by number range.
-void decodeOtherSystems(const std::vector<std::string_view>& f, ReceiverState& rs, std::optional<Gnss> talkerSystem,
-                        int signal) {
-    struct Entry {
-        Gnss system;
-        int number;
-        std::size_t at;
-    };
-    std::vector<Entry> entries;
-    // A field left over after the four-field entries is the signal ID, not a satellite.
-    const std::size_t end = f.size() >= 5 && (f.size() - 4) % 4 == 1 ? f.size() - 1 : f.size();
-    for (std::size_t at = 4; at < end; at += 4) {
-        const auto n = NumberOf(f[at]);
-        if (!n || *n < 1 || *n > 999) continue;
-        const int number = static_cast<int>(*n);
-        std::optional<Gnss> system = talkerSystem;
-        if (!system) {
-            system = systemOfNumber(number);
-            if (system != Gnss::Glonass && system != Gnss::Qzss) continue;  // GPS has its table; SBAS is not shown
-        }
-        entries.push_back({*system, number, at});
-    }
+void applyOtherSystems(const GsvSentence& g, ReceiverState& rs) {
+    // The talker of another system, or nullopt for GP, GN and unknown talkers.
+    const std::optional<Gnss> talkerSystem = g.fillsGpsTable() ? std::nullopt : g.talker;
 
     // Each system named ages its satellites once per sentence.
     std::array<bool, kGnssCount> named{};
     if (talkerSystem) named[static_cast<std::size_t>(*talkerSystem)] = true;
-    for (const Entry& e : entries) named[static_cast<std::size_t>(e.system)] = true;
+    for (const GsvSatellite& sat : g.satellites) named[static_cast<std::size_t>(sat.system)] = true;
     for (std::size_t k = 0; k < kGnssCount; ++k)
         if (named[k]) ageSystem(rs, static_cast<Gnss>(k));
 
-    if (talkerSystem)
-        if (const auto announced = NumberOf(f.size() > 3 ? f[3] : std::string_view()))
-            if (*announced >= 0 && *announced <= 999)
-                rs.SystemInView[static_cast<std::size_t>(*talkerSystem)] = static_cast<int>(*announced);
+    if (talkerSystem && g.inView) rs.SystemInView[static_cast<std::size_t>(*talkerSystem)] = *g.inView;
 
-    for (const Entry& e : entries) {
-        GnssSatellite* s = rs.OtherSatellites.findOrAdd(e.system, e.number);
+    for (const GsvSatellite& sat : g.satellites) {
+        GnssSatellite* s = rs.OtherSatellites.findOrAdd(sat.system, sat.number);
         if (s == nullptr) continue;
         SatelliteRow& row = s->Row;
         row.InView = 1;
-        row.SeenStamp = rs.SystemWatch[static_cast<std::size_t>(e.system)];
-        const auto field = [&](std::size_t k) { return e.at + k < end ? f[e.at + k] : std::string_view(); };
-        if (const auto el = NumberOf(field(1))) row.Elevation = *el;
-        if (const auto az = NumberOf(field(2))) row.Azimuth = *az;
-        const auto snr = NumberOf(field(3));
-        storeSnr(row, snr ? *snr : 0, signal);
+        row.SeenStamp = rs.SystemWatch[static_cast<std::size_t>(sat.system)];
+        if (sat.elevation) row.Elevation = *sat.elevation;
+        if (sat.azimuth) row.Azimuth = *sat.azimuth;
+        storeSnr(row, sat.snr, g.signal);
     }
 }
 
 }  // namespace
 
-void DecodeGSV(std::string_view s, ReceiverState& rs) {
-    rs.GsvSeen = 1;
+GsvSentence readGSV(std::string_view s) {
+    GsvSentence g;
     const std::vector<std::string_view> f = sentenceFields(s);
-    const int signal = signalIdOf(f);
-    const std::string_view talker = s.size() >= 3 ? s.substr(1, 2) : std::string_view();
-    const std::optional<Gnss> talkerSystem = systemOfTalker(talker);
-
-    if (!talkerSystem || *talkerSystem == Gnss::Gps) {
-        decodeGpsTable(s, rs, signal);
-        decodeOtherSystems(f, rs, std::nullopt, signal);
+    g.signal = signalIdOf(f);
+    g.talker = systemOfTalker(s.size() >= 3 ? s.substr(1, 2) : std::string_view());
+    if (g.fillsGpsTable()) {
+        readGpsTable(s, g);
+        readOtherSystems(f, std::nullopt, g);
     } else {
-        decodeOtherSystems(f, rs, talkerSystem, signal);
+        readOtherSystems(f, g.talker, g);
     }
+    return g;
+}
+
+void applyGSV(const GsvSentence& g, ReceiverState& rs) {
+    rs.GsvSeen = true;
+    if (g.fillsGpsTable()) applyGpsTable(g, rs);
+    applyOtherSystems(g, rs);
 
     // Once another system has spoken, the satellites in view are the sum of every system's.
     int others = 0;
@@ -189,8 +204,10 @@ void DecodeGSV(std::string_view s, ReceiverState& rs) {
     }
 }
 
+void DecodeGSV(std::string_view s, ReceiverState& rs) { applyGSV(readGSV(s), rs); }
+
 void CountSatellitesShown(ReceiverState& rs) {
-    if (rs.GsvSeen == 0) {
+    if (!rs.GsvSeen) {
         rs.SatsShown = rs.SatsInUse;
         return;
     }

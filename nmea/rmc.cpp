@@ -6,36 +6,54 @@
 // whole keeps its value.
 #include "nmea/decoders.h"
 #include "nmea/fields.h"
+#include "nmea/sentences.h"
 #include "base/values.h"
 
 namespace skyvane {
 
-void DecodeRMC(std::string_view s, ReceiverState& rs, std::string_view clockCaption) {
-    TimeFieldStep(s, commaFrom(s, 8), rs, clockCaption);
-
+RmcSentence readRMC(std::string_view s) {
+    RmcSentence r;
+    r.clock = readTimeField(s);
     const SentenceFields f(s);
-    if (f[1]) rs.PositionTime = std::string(*f[1]);
+    r.time = fieldText(f[1]);
     // Only a whole date: a cut or garbled one would date the track wrongly.
-    if (f[9] && f[9]->size() == 6 && f[9]->find_first_not_of("0123456789") == std::string_view::npos) {
-        rs.UtcDate = std::string(*f[9]);
+    if (f[9] && f[9]->size() == 6 && f[9]->find_first_not_of("0123456789") == std::string_view::npos)
+        r.date = std::string(*f[9]);
+    r.latitude = fieldText(f[3]);
+    r.latHemisphere = fieldLetter(f[4]);
+    r.longitude = fieldText(f[5]);
+    r.lonHemisphere = fieldLetter(f[6]);
+    assignIf(r.knots, fieldText(f[7]), LeadingNumber);
+    assignIf(r.course, fieldText(f[8]), [](const std::string& t) { return Single(LeadingNumber(t)); });
+    return r;
+}
+
+void applyRMC(const RmcSentence& r, ReceiverState& rs, std::string_view clockCaption) {
+    TimeFieldStep(r.clock, rs, clockCaption);
+
+    assignIf(rs.PositionTime, r.time);
+    if (r.date) {
+        rs.UtcDate = *r.date;
         rs.UtcDateTime = rs.PositionTime;
     }
-    assignIf(rs.LatText, fieldText(f[3]));
-    assignIf(rs.LatHemisphere, fieldLetter(f[4]));
-    assignIf(rs.LonText, fieldText(f[5]));
-    assignIf(rs.LonHemisphere, fieldLetter(f[6]));
-    double knots = 0;
-    assignIf(knots, fieldText(f[7]), LeadingNumber);
+    assignIf(rs.LatText, r.latitude);
+    assignIf(rs.LatHemisphere, r.latHemisphere);
+    assignIf(rs.LonText, r.longitude);
+    assignIf(rs.LonHemisphere, r.lonHemisphere);
 
     // RMC's speed is used only while no VTG has delivered one; it is not smoothed.
-    if (rs.VtgSpeedKmh == 0 && rs.SpeedSeen == 0) {
-        const double kmh = knots * 1.852;
+    if (rs.VtgSpeedKmh == 0 && !rs.SpeedSeen) {
+        const double kmh = r.knots.value_or(0) * 1.852;
         if (kmh < 1) rs.Speed = 0;
-        else if (auto r = RoundToInt16(kmh)) rs.Speed = *r;
-        rs.SpeedSeen = 1;
+        else if (auto speed = RoundToInt16(kmh)) rs.Speed = *speed;
+        rs.SpeedSeen = true;
     }
 
-    assignIf(rs.Course, fieldText(f[8]), [](const std::string& t) { return Single(LeadingNumber(t)); });
+    if (r.course) rs.Course = *r.course;
+}
+
+void DecodeRMC(std::string_view s, ReceiverState& rs, std::string_view clockCaption) {
+    applyRMC(readRMC(s), rs, clockCaption);
 }
 
 }  // namespace skyvane

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "nmea/decoders.h"
+#include "nmea/sentences.h"
 #include "base/values.h"
 
 namespace skyvane {
@@ -19,12 +20,23 @@ std::string hourText(double h) {
 
 }  // namespace
 
-void TimeFieldStep(std::string_view s, int c, ReceiverState& rs, std::string_view clockCaption) {
-    if (c > 8) {
-        const std::string minutes = chars(s, 10, 11).value_or("");
-        const std::string seconds = chars(s, 12, 13).value_or("");
+std::optional<TimeField> readTimeField(std::string_view s) {
+    const int c = commaFrom(s, 8);
+    if (c <= 8) return std::nullopt;
+    TimeField t;
+    t.text = chars(s, 8, c - 1).value_or("");
+    t.hour = LeadingNumber(chars(s, 8, 9).value_or(""));
+    t.minutes = chars(s, 10, 11).value_or("");
+    t.seconds = chars(s, 12, 13).value_or("");
+    return t;
+}
+
+void TimeFieldStep(const std::optional<TimeField>& time, ReceiverState& rs, std::string_view clockCaption) {
+    if (time) {
+        const std::string& minutes = time->minutes;
+        const std::string& seconds = time->seconds;
         const double offset = rs.UtcOffsetHours;
-        const double utcHour = LeadingNumber(chars(s, 8, 9).value_or(""));
+        const double utcHour = time->hour;
         if (offset == std::floor(offset)) {
             double h = utcHour + offset;
             if (h > 23) h -= 24;

@@ -6,19 +6,26 @@
 // whole keeps its value.
 #include "nmea/decoders.h"
 #include "nmea/fields.h"
+#include "nmea/sentences.h"
 #include "base/values.h"
 
 namespace skyvane {
 
-void DecodeVTG(std::string_view s, ReceiverState& rs) {
-    rs.SpeedSeen = 1;
-
+VtgSentence readVTG(std::string_view s) {
+    VtgSentence v;
     const SentenceFields f(s);
-    assignIf(rs.Course, fieldText(f[1]), [](const std::string& t) { return Single(LeadingNumber(t)); });
+    assignIf(v.course, fieldText(f[1]), [](const std::string& t) { return Single(LeadingNumber(t)); });
+    assignIf(v.knotsKmh, fieldText(f[5]), [](const std::string& t) { return 1.852 * LeadingNumber(t); });
+    assignIf(v.kmh, fieldText(f[7]), LeadingNumber);
+    return v;
+}
 
-    double knotsKmh = 0;
-    assignIf(knotsKmh, fieldText(f[5]), [](const std::string& t) { return 1.852 * LeadingNumber(t); });
-    assignIf(rs.VtgSpeedKmh, fieldText(f[7]), LeadingNumber);
+void applyVTG(const VtgSentence& v, ReceiverState& rs) {
+    rs.SpeedSeen = true;
+
+    if (v.course) rs.Course = *v.course;
+    const double knotsKmh = v.knotsKmh.value_or(0);
+    if (v.kmh) rs.VtgSpeedKmh = *v.kmh;
     if (rs.VtgSpeedKmh < 1) rs.VtgSpeedKmh = 0;
 
     // The km/h field wins unless it is clearly below the converted knots; new values enter
@@ -29,5 +36,7 @@ void DecodeVTG(std::string_view s, ReceiverState& rs) {
     const double source = rs.VtgSpeedKmh >= knotsKmh - 1 ? rs.VtgSpeedKmh : knotsKmh;
     if (auto r = RoundToInt16((2 * source + rs.Speed) / 3)) rs.Speed = *r;
 }
+
+void DecodeVTG(std::string_view s, ReceiverState& rs) { applyVTG(readVTG(s), rs); }
 
 }  // namespace skyvane
