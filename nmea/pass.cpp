@@ -93,23 +93,25 @@ std::vector<Frame> waitingFrom(const std::string& rx, int from) {
     return waiting;
 }
 
+// Reads the sentence into its typed value and applies that to the receiver state.
 void dispatch(PassEnv& env, std::string_view sentence, bool& positionSentenceSeen) {
     if (sentence.size() < 6) return;
     const std::string_view type = sentence.substr(3, 3);
+    ReceiverState& rs = env.rs;
     if (type == "GGA") {
-        DecodeGGA(sentence, env.rs, env.window.caption(ctl::Uhrzeit));
+        applyGGA(readGGA(sentence), rs, env.window.caption(ctl::Uhrzeit));
         positionSentenceSeen = true;
     } else if (type == "VTG") {
-        DecodeVTG(sentence, env.rs);
+        applyVTG(readVTG(sentence), rs);
     } else if (type == "RMC") {
-        DecodeRMC(sentence, env.rs, env.window.caption(ctl::Uhrzeit));
+        applyRMC(readRMC(sentence), rs, env.window.caption(ctl::Uhrzeit));
         positionSentenceSeen = true;
     } else if (type == "GSV") {
-        DecodeGSV(sentence, env.rs);
+        applyGSV(readGSV(sentence), rs);
     } else if (type == "GSA") {
-        DecodeGSA(sentence, env.rs);
+        applyGSA(readGSA(sentence), rs);
     } else if (type == "GNS") {
-        DecodeGNS(sentence, env.rs, env.window.caption(ctl::Uhrzeit));
+        applyGNS(readGNS(sentence), rs, env.window.caption(ctl::Uhrzeit));
         positionSentenceSeen = true;
     }
 }
