@@ -297,8 +297,12 @@ void Acquisition::drawCompass(Occasion occasion) {
         window().setAccessibleText(ctl::Anzeige_Kompass, accessibleName(texts, Described::Compass),
                                    describeCourse(texts, rs.Course));
         CompassLetterTexts letters = compassLetterTexts(texts);
-        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, drawsAnyway(occasion),
-                        [&] { paintCompass(*box, rs.Course, events(), letters); });
+        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, drawsAnyway(occasion), [&] {
+            paintCompass(*box, rs.Course, letters);
+            // Queued mouse, menu and timer events run once the needle is drawn, before the pass
+            // goes on to the sky view.
+            events().serveEvents();
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
@@ -177,6 +178,22 @@ TEST_F(AcquisitionDrawing, EachInstrumentUnderItsOwnCondition) {
         EXPECT_EQ(!fresh["Anzeige_Empfang"].ops.empty(), c.bar) << c.legend;
         EXPECT_TRUE(fresh["Anzeige_Tacho"].ops.empty()) << "the speedometer has its own call";
     }
+}
+
+// The pass lets queued events run once the compass is drawn, and before the sky view.
+TEST_F(AcquisitionDrawing, EventsRunBetweenTheCompassAndTheSkyView) {
+    acq.rs.SpeedSeen = 1;
+    acq.rs.Speed = 40;
+    acq.rs.GsvSeen = 1;
+    std::vector<std::size_t> compassOps, skyOps;
+    events.whileServing = [&] {
+        compassOps.push_back(boxes["Anzeige_Kompass"].ops.size());
+        skyOps.push_back(boxes["Anzeige_Sats"].ops.size());
+    };
+    acq.drawInstruments();
+    EXPECT_EQ(compassOps, std::vector<std::size_t>{boxes["Anzeige_Kompass"].ops.size()}) << "once, the needle drawn";
+    EXPECT_EQ(skyOps, std::vector<std::size_t>{0}) << "the sky view not yet begun";
+    EXPECT_FALSE(boxes["Anzeige_Sats"].ops.empty());
 }
 
 TEST_F(AcquisitionDrawing, SpeedometerUsesTheStoredConstants) {

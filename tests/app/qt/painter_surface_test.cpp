@@ -16,10 +16,6 @@ using namespace skyvane;
 
 namespace {
 
-struct NoEvents : EventPump {
-    void serveEvents() override {}
-};
-
 bool near(QColor got, QColor want, int tolerance = 24) {
     return std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance &&
            std::abs(got.blue() - want.blue()) <= tolerance;
@@ -46,7 +42,6 @@ protected:
     GPSWindow window;
     PictureBoxSurfaces boxes{window};
     ReceiverState rs;
-    NoEvents events;
 };
 
 TEST_F(RenderedInstruments, SpeedometerHubNeedleAndNumbers) {
@@ -72,7 +67,7 @@ TEST_F(RenderedInstruments, SpeedometerHubNeedleAndNumbers) {
 }
 
 TEST_F(RenderedInstruments, CompassHubNeedleAndNorth) {
-    paintCompass(surface("Anzeige_Kompass"), 90, events);
+    paintCompass(surface("Anzeige_Kompass"), 90);
     const QImage image = canvasOf("Anzeige_Kompass");
     ASSERT_EQ(image.size(), QSize(157, 157));
     const QColor white(255, 255, 255);
@@ -143,7 +138,7 @@ TEST_F(RenderedInstruments, SurfaceKeepsItsDrawingAndRefusesBadValues) {
 TEST_F(RenderedInstruments, EmptyBoxesNeverCrash) {
     for (const char* name : {"Anzeige_Tacho", "Anzeige_Kompass", "Anzeige_Empfang"}) window.pictureBox(name)->resize(0, 0);
     TachoDarstellen(surface("Anzeige_Tacho"), rs, 50);
-    paintCompass(surface("Anzeige_Kompass"), 45, events);
+    paintCompass(surface("Anzeige_Kompass"), 45);
     paintSignalBar(surface("Anzeige_Empfang"), 3, "05", rgb(255, 255, 0));
     EXPECT_EQ(surface("Anzeige_Tacho").width(), 0);
 }

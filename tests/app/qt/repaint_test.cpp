@@ -161,7 +161,7 @@ TEST(Repaint, AResizedOrRestyledBoxShowsNoStalePicture) {
     const QImage compassShown = compass.canvas().copy();
     const QImage satsShown = sats.canvas().copy();
     compass.clear();
-    paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course, live.events);
+    paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course);
     sats.clear();
     drawSkyView(*live.surfaces.surface("Anzeige_Sats"), satellitesInView(live.acq.rs));
     EXPECT_TRUE(compass.canvas() == compassShown) << "the resized compass";
@@ -226,7 +226,7 @@ TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
             TachoDarstellen(surface, rs, 42, dial);
         });
         drawnAsFromScratch("Anzeige_Kompass",
-                           [&](DrawingSurface& surface) { paintCompass(surface, live.acq.rs.Course, live.events); });
+                           [&](DrawingSurface& surface) { paintCompass(surface, live.acq.rs.Course); });
         drawnAsFromScratch("Anzeige_Sats", [&](DrawingSurface& surface) { drawSkyView(surface, satellitesInView(live.acq.rs)); });
     }
 }
@@ -265,7 +265,7 @@ TEST(Repaint, KeptLayersArePutBackWhateverTheLastDrawingLeft) {
              TachoDarstellen(s, rs, std::array{10, 80, 150, 0}[static_cast<std::size_t>(i)], dial);
          }},
         {"Anzeige_Kompass",
-         [&](DrawingSurface& s, int i) { paintCompass(s, std::array{0.0, 95.0, 181.0, 270.0}[static_cast<std::size_t>(i)], live.events); }},
+         [&](DrawingSurface& s, int i) { paintCompass(s, std::array{0.0, 95.0, 181.0, 270.0}[static_cast<std::size_t>(i)]); }},
         {"Anzeige_Sats", [&](DrawingSurface& s, int i) { drawSkyView(s, skies[i]); }},
     };
     for (const auto& c : cases) {
