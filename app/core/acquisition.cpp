@@ -284,7 +284,7 @@ void Acquisition::showSpeedometer(int needleSpeed, Occasion occasion) {
         // A pass draws the dial every time it asks.
         const DialConstants dial = dialConstantsFrom(settings);
         drawUnlessShown(speedometerDrawn_, *box, std::tuple{lookOf(*box), needleSpeed, rs.SpeedMean, rs.SpeedMax, dial},
-                        occasion == Occasion::Pass, [&] { paintSpeedometer(*box, rs, needleSpeed, dial); });
+                        occasion == Occasion::Pass, [&] { TachoDarstellen(*box, rs, needleSpeed, dial); });
         window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
                                    describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
     }
