@@ -196,6 +196,43 @@ TEST_F(AcquisitionDrawing, EventsRunBetweenTheCompassAndTheSkyView) {
     EXPECT_FALSE(boxes["Anzeige_Sats"].ops.empty());
 }
 
+// Drawing from the stored state reads it and changes none of it, and a second drawing of the
+// same state into fresh boxes is the same picture.
+TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain) {
+    ReceiverState& rs = acq.rs;
+    rs.Speed = 64;
+    rs.SpeedSamples = 30;
+    rs.SpeedMean = 51;
+    rs.SpeedMax = 88;
+    rs.Course = 212;
+    rs.Hdop = 2.4;
+    rs.ReceptionColour = ReceptionYellow;
+    rs.SatsInUse = "06";
+    rs.AltitudeSmoothed = 377;
+    for (int n : {3, 11, 19, 27}) {
+        rs.Satellites[n].InView = 1;
+        rs.Satellites[n].Elevation = 10 + 2 * n;
+        rs.Satellites[n].Azimuth = 12 * n;
+        rs.Satellites[n].Snr = 15 + n;
+    }
+    acq.profile.MinAltitude = ProfileState::NoMinimum;
+    for (float altitude : {350.0f, 362.0f, 377.0f}) sampleProfile(acq.profile, 3600, altitude, 64, true, false);
+    const ReceiverState stateBefore = rs;
+    const ProfileState profileBefore = acq.profile;
+
+    Boxes first, second;
+    for (Boxes* drawn : {&first, &second}) {
+        acq.setSurfaces(drawn);
+        acq.redrawInstruments();
+        EXPECT_TRUE(acq.rs == stateBefore);
+        EXPECT_TRUE(acq.profile == profileBefore);
+    }
+    for (auto& [name, box] : first.boxes) {
+        EXPECT_FALSE(box->ops.empty()) << name;
+        EXPECT_TRUE(box->ops == second[name].ops) << name;
+    }
+}
+
 TEST_F(AcquisitionDrawing, SpeedometerUsesTheStoredConstants) {
     acq.settings.at(10) = "100";
     acq.settings.at(11) = "720";
