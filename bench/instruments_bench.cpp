@@ -68,10 +68,9 @@ BENCHMARK(BM_Speedometer)->Unit(benchmark::kMicrosecond);
 
 void BM_Compass(benchmark::State& state) {
     DrawingSurface& box = program->box(ctl::Anzeige_Kompass);
-    NoEvents events;
     double course = 0;
     for (auto _ : state) {
-        paintCompass(box, course, events);
+        paintCompass(box, course);
         course = course + 13 > 360 ? 0 : course + 13;
     }
 }

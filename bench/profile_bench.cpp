@@ -57,16 +57,17 @@ void BM_SkyViewRedraw(benchmark::State& bench) {
 }
 BENCHMARK(BM_SkyViewRedraw)->Unit(benchmark::kMicrosecond);
 
-// A redraw while stopped: the full sweep drawn, nothing recorded.
+// A redraw while stopped: nothing recorded, the full sweep drawn.
 void BM_ProfileRedraw(benchmark::State& bench) {
     Window w;
     DrawingSurface& box = w.box(ctl::Anzeige_Hoehe);
     ProfileState state;
     fillSweep(state, box.width());
-    const ProfileEnv env{box, w.window, w.texts, false, true};
+    const ProfileEnv env{box, w.window, w.texts};
     for (auto _ : bench) {
-        HoehenprofilDarstellen(state, env, 0, 0);
-        GeschwindigkeitsprofilDarstellen(state, env, 0);
+        sampleProfile(state, box.width(), 0, 0, false, true);
+        HoehenprofilDarstellen(state, env);
+        GeschwindigkeitsprofilDarstellen(state, box);
     }
 }
 BENCHMARK(BM_ProfileRedraw)->Unit(benchmark::kMicrosecond);
@@ -77,12 +78,13 @@ void BM_ProfilePassWithSample(benchmark::State& bench) {
     DrawingSurface& box = w.box(ctl::Anzeige_Hoehe);
     ProfileState state;
     fillSweep(state, box.width());
-    const ProfileEnv env{box, w.window, w.texts, true, false};
+    const ProfileEnv env{box, w.window, w.texts};
     float altitude = 400;
     for (auto _ : bench) {
         altitude = altitude > 600 ? 200 : altitude + 3;
-        HoehenprofilDarstellen(state, env, altitude, 90);
-        GeschwindigkeitsprofilDarstellen(state, env, 90);
+        sampleProfile(state, box.width(), altitude, 90, true, false);
+        HoehenprofilDarstellen(state, env);
+        GeschwindigkeitsprofilDarstellen(state, box);
     }
 }
 BENCHMARK(BM_ProfilePassWithSample)->Unit(benchmark::kMicrosecond);

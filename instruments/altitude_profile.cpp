@@ -46,8 +46,6 @@ std::optional<int> devicePixel(double value) {
 // The boxes are laid out in whole pixels, so their sizes are whole twips.
 double wholeTwips(double size) { return std::isfinite(size) ? std::nearbyint(size) : 0; }
 
-bool recordsSample(const ProfileEnv& env) { return env.acquisitionRunning || !env.redrawRequested; }
-
 void printAt(DrawingSurface& box, double x, double y, const std::string& text) {
     if (!drawableCoordinate(x) || !drawableCoordinate(y)) return;
     box.setCurrentX(x);
@@ -193,26 +191,34 @@ std::string altitudeValuesText(const LanguageTable& texts, std::int16_t maxAltit
                             SignedText(meanShown, 7));
 }
 
-void HoehenprofilDarstellen(ProfileState& state, const ProfileEnv& env, float altitude, float speed) {
-    DrawingSurface& box = env.box;
-    const double W = wholeTwips(box.width());
-    const double H = wholeTwips(box.height());
-
-    // A drawing that takes no sample shows the mean as the last sample left it.
-    float meanShown = std::isfinite(state.MeanAltitude) ? std::trunc(state.MeanAltitude) : 0;
-    if (recordsSample(env)) {
-        meanShown = recordAltitudeMean(state, altitude, W);
+void sampleProfile(ProfileState& state, double widthTwips, float altitude, float speed, bool acquisitionRunning,
+                   bool redrawRequested) {
+    const double W = wholeTwips(widthTwips);
+    if (acquisitionRunning || !redrawRequested) {
+        state.MeanShown = recordAltitudeMean(state, altitude, W);
         recordSweepSample(state.AltitudeHistory, state.AltitudeCursor, state.AltitudeLength, altitude, speed, W,
-                          env.acquisitionRunning);
+                          acquisitionRunning);
+        recordSweepSample(state.SpeedHistory, state.SpeedCursor, state.SpeedLength, speed, speed, W, true);
+    } else {
+        // A redraw shows the mean as the last sample left it.
+        state.MeanShown = std::isfinite(state.MeanAltitude) ? std::trunc(state.MeanAltitude) : 0;
     }
 
     const SweepExtremes x = sweepExtremes(state.AltitudeHistory, state.AltitudeLength);
     if (x.top > state.MaxAltitude) state.MaxAltitude = x.top;
     if (x.lowest < state.MinAltitude) state.MinAltitude = x.lowest;
+}
+
+void HoehenprofilDarstellen(const ProfileState& state, const ProfileEnv& env) {
+    DrawingSurface& box = env.box;
+    const double W = wholeTwips(box.width());
+    const double H = wholeTwips(box.height());
+
+    const SweepExtremes x = sweepExtremes(state.AltitudeHistory, state.AltitudeLength);
     // Sea level is always in the picture.
     const double low = x.lowest > 0 ? 0 : x.lowest;
     env.window.setCaption(ctl::Hoehenwerte,
-                          altitudeValuesText(env.texts, state.MaxAltitude, state.MinAltitude, meanShown));
+                          altitudeValuesText(env.texts, state.MaxAltitude, state.MinAltitude, state.MeanShown));
     const ProfileScale scale{H, altitudeScaleFactor(x.top - low, H), low};
 
     // The image covers the previous drawing; the box is not cleared first.
@@ -240,13 +246,9 @@ void HoehenprofilDarstellen(ProfileState& state, const ProfileEnv& env, float al
     printAt(box, left, scale.y(x.top), text);
 }
 
-void GeschwindigkeitsprofilDarstellen(ProfileState& state, const ProfileEnv& env, float speed) {
-    DrawingSurface& box = env.box;
+void GeschwindigkeitsprofilDarstellen(const ProfileState& state, DrawingSurface& box) {
     const double W = wholeTwips(box.width());
     const double H = wholeTwips(box.height());
-
-    if (recordsSample(env))
-        recordSweepSample(state.SpeedHistory, state.SpeedCursor, state.SpeedLength, speed, speed, W, true);
 
     const std::int16_t top = sweepExtremes(state.SpeedHistory, state.SpeedLength).top;
     const ProfileScale scale{H, speedScaleFactor(top, H), 0};

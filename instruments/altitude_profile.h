@@ -5,8 +5,9 @@
 // over the previous sweep. The altitude is a green filled area with its highest value and sea
 // level marked, the speed a red line over it; `Hoehenwerte` shows highest, lowest and mean.
 //
-// `HoehenprofilDarstellen` draws first (background, area, top line, sea level, cursor, top
-// text), `GeschwindigkeitsprofilDarstellen` over it (line, top line, base line).
+// A pass first records its sample (`sampleProfile`); then `HoehenprofilDarstellen` draws
+// (background, area, top line, sea level, cursor, top text) and `GeschwindigkeitsprofilDarstellen`
+// over it (line, top line, base line), both from the state alone.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,19 +39,22 @@ struct ProfileState {
     std::int16_t MaxAltitude = 0;
     float MeanAltitude = 0;
     std::int16_t MeanAltitudeCount = 0;
+    // The mean `Hoehenwerte` shows: the integer part the last sample gave, or that of the mean
+    // as it stands when no sample was taken.
+    float MeanShown = 0;
 
     // The next drawing starts at the left edge with nothing drawn; minimum, maximum and mean
     // stay (the double-click on the box).
     void emptySweep();
+
+    bool operator==(const ProfileState&) const = default;
 };
 
-// What the two procedures draw on and write to.
+// What the altitude profile draws on and writes to.
 struct ProfileEnv {
     DrawingSurface& box;  // `Anzeige_Hoehe`
     WindowControls& window;  // for `Hoehenwerte`
     const LanguageTable& texts;
-    bool acquisitionRunning = false;
-    bool redrawRequested = false;
 };
 
 // The decoding pass draws the profile on a redraw request, for a GGA sentence while moving or
@@ -61,11 +65,17 @@ bool profileDue(const ReceiverState& rs);
 // before: a fix of a receiver faster than one a second that the profile leaves out.
 bool laterFixOfTheSameSecond(const std::string& time, const std::string& sampled);
 
-// Records one altitude sample (unless this is a redraw while stopped) and draws the altitude
-// profile and `Hoehenwerte`. The lowest altitude drawn is kept in state.MinAltitude.
-void HoehenprofilDarstellen(ProfileState& state, const ProfileEnv& env, float altitude, float speed);
-// Records one speed sample (unless this is a redraw while stopped) and draws the speed profile.
-void GeschwindigkeitsprofilDarstellen(ProfileState& state, const ProfileEnv& env, float speed);
+// One pass's step of the profile in a box `widthTwips` wide: records an altitude and a speed
+// sample, unless this is a redraw while stopped (the altitude cursor moves only while the
+// acquisition runs), and takes the altitude sweep's highest and lowest value into the extremes,
+// which brings the lowest back after the link was opened again.
+void sampleProfile(ProfileState& state, double widthTwips, float altitude, float speed, bool acquisitionRunning,
+                   bool redrawRequested);
+
+// Draws the altitude profile and `Hoehenwerte` from the state.
+void HoehenprofilDarstellen(const ProfileState& state, const ProfileEnv& env);
+// Draws the speed profile from the state, over the altitude profile.
+void GeschwindigkeitsprofilDarstellen(const ProfileState& state, DrawingSurface& box);
 
 // --- The steps, apart from the drawing --------------------------------------------------
 

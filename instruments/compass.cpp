@@ -139,7 +139,7 @@ void drawRose(DrawingSurface& box, const CompassGeometry& geo, std::optional<int
 
 }  // namespace
 
-void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events, const CompassLetterTexts& letters) {
+void paintCompass(DrawingSurface& box, double courseDeg, const CompassLetterTexts& letters) {
     const CompassGeometry geo = compassGeometry(box.width(), box.height(), box.fontSize());
     const std::optional<int> w0 = compassTickWidth(geo.cx);
     const Colour fore = box.foreColor();
@@ -161,9 +161,6 @@ void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events, cons
     box.setFillColor(White);
     box.setFillStyle(FillStyle::Solid);
     box.circle(geo.cx, geo.cy, geo.h, White);
-
-    // 7. Let queued mouse, menu and timer events run before the pass goes on.
-    events.serveEvents();
 }
 
 }  // namespace skyvane

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "i18n/language_table.h"
-#include "seams/clock.h"
 #include "instruments/drawing_surface.h"
 #include "nmea/receiver_state.h"
 
@@ -59,8 +58,8 @@ CompassLetterTexts designedCompassLetters();
 // in this pass; at a standstill the last course stays.
 bool compassDue(const ReceiverState& rs);
 
-// Draws the rose with the needle at the course, then serves pending window events.
-void paintCompass(DrawingSurface& box, double courseDeg, EventPump& events,
-                  const CompassLetterTexts& letters = designedCompassLetters());
+// Draws the rose with the needle at the course; the rose is the same for the same box and
+// letters, so a surface may keep it.
+void paintCompass(DrawingSurface& box, double courseDeg, const CompassLetterTexts& letters = designedCompassLetters());
 
 }  // namespace skyvane

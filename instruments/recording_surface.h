@@ -31,6 +31,8 @@ struct SurfaceOp {
     double fontSize = 0;
     bool fontBold = false;
     SurfaceScale scale = SurfaceScale::Twips;
+
+    bool operator==(const SurfaceOp&) const = default;
 };
 
 class RecordingSurface : public DrawingSurface {

@@ -123,13 +123,7 @@ std::optional<int> needleWidth(double fontPoints) {
     return *wn;
 }
 
-void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialConstants& constants) {
-    // 4. Statistics (nothing drawn depends on them before the marks, so they may come first).
-    addSpeedSample(rs, v);
-    paintSpeedometer(box, rs, v, constants);
-}
-
-void paintSpeedometer(DrawingSurface& box, const ReceiverState& rs, int v, const DialConstants& constants) {
+void TachoDarstellen(DrawingSurface& box, const ReceiverState& rs, int v, const DialConstants& constants) {
     // 1. Pen and fill.
     box.setFillStyle(FillStyle::Solid);
     box.setFillColor(Black);

@@ -11,7 +11,6 @@
 
 #include "instruments/drawing_surface.h"
 #include "nmea/receiver_state.h"
-#include "nmea/speed_statistics.h"
 #include "settings/settings_table.h"
 
 namespace skyvane {
@@ -55,9 +54,8 @@ SpeedometerGeometry speedometerGeometry(double widthTwips, double heightTwips, d
 // the statistics marks Wn - 2. nullopt when the font size gives no usable number.
 std::optional<int> needleWidth(double fontPoints);
 
-// Draws the dial with the needle at speed v (km/h) and feeds v into the speed statistics.
-void TachoDarstellen(DrawingSurface& box, ReceiverState& rs, int v, const DialConstants& constants = {});
-// The same drawing from the statistics as they stand, feeding nothing: a redraw is no sample.
-void paintSpeedometer(DrawingSurface& box, const ReceiverState& rs, int v, const DialConstants& constants = {});
+// Draws the dial with the needle at speed v (km/h) and the marks of the speed statistics as
+// they stand; the pass feeds a sample into them (addSpeedSample) before it asks.
+void TachoDarstellen(DrawingSurface& box, const ReceiverState& rs, int v, const DialConstants& constants = {});
 
 }  // namespace skyvane

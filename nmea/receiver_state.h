@@ -33,6 +33,7 @@ struct SatelliteTable {
     static bool hasRow(long long prn) { return prn >= First && prn <= Last; }
     SatelliteRow& operator[](int prn) { return rows[static_cast<std::size_t>(prn)]; }
     const SatelliteRow& operator[](int prn) const { return rows[static_cast<std::size_t>(prn)]; }
+    bool operator==(const SatelliteTable&) const = default;
 };
 
 // Satellites of the other systems (GLONASS, Galileo, BeiDou, QZSS, NavIC), by system and by
@@ -41,6 +42,7 @@ struct GnssSatellite {
     Gnss System = Gnss::Gps;
     int Number = 0;
     SatelliteRow Row;
+    bool operator==(const GnssSatellite&) const = default;
 };
 
 struct OtherSatelliteTable {
@@ -50,6 +52,7 @@ struct OtherSatelliteTable {
     GnssSatellite* find(Gnss system, int number);
     // The row of that satellite, made when there is none yet; nullptr when the table is full.
     GnssSatellite* findOrAdd(Gnss system, int number);
+    bool operator==(const OtherSatelliteTable&) const = default;
 };
 
 // How far the link set-up got, and whether a decoding pass is running. A failed set-up keeps
@@ -162,6 +165,8 @@ struct ReceiverState {
     void resetReceptionForSilence();
     // The start of every decoding pass.
     void resetPassValues();
+
+    bool operator==(const ReceiverState&) const = default;
 };
 
 }  // namespace skyvane

@@ -285,7 +285,7 @@ void Acquisition::showSpeedometer(int needleSpeed, Occasion occasion) {
         // A pass draws the dial every time it asks.
         const DialConstants dial = dialConstantsFrom(settings);
         drawUnlessShown(speedometerDrawn_, *box, std::tuple{lookOf(*box), needleSpeed, rs.SpeedMean, rs.SpeedMax, dial},
-                        occasion == Occasion::Pass, [&] { paintSpeedometer(*box, rs, needleSpeed, dial); });
+                        occasion == Occasion::Pass, [&] { TachoDarstellen(*box, rs, needleSpeed, dial); });
         window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
                                    describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
     }
@@ -298,8 +298,12 @@ void Acquisition::drawCompass(Occasion occasion) {
         window().setAccessibleText(ctl::Anzeige_Kompass, accessibleName(texts, Described::Compass),
                                    describeCourse(texts, rs.Course));
         CompassLetterTexts letters = compassLetterTexts(texts);
-        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, drawsAnyway(occasion),
-                        [&] { paintCompass(*box, rs.Course, events(), letters); });
+        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, drawsAnyway(occasion), [&] {
+            paintCompass(*box, rs.Course, letters);
+            // Queued mouse, menu and timer events run once the needle is drawn, before the pass
+            // goes on to the sky view.
+            events().serveEvents();
+        });
     }
 }
 
@@ -337,13 +341,17 @@ void Acquisition::drawProfile(Occasion occasion) {
     const bool pass = occasion == Occasion::Pass;
     if (pass && !profileDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Hoehe)) {
-        // A pass draws (and samples) every time it asks; from the stored state nothing is
-        // sampled, and a box that still shows the profile's last drawing keeps it.
-        drawUnlessShown(profileDrawn_, *box, lookOf(*box), pass, [&] {
-            const ProfileEnv env{*box, window(), texts, pass && rs.AcquisitionRunning, !pass || rs.RedrawRequest != 0};
-            HoehenprofilDarstellen(profile, env, static_cast<float>(rs.AltitudeSmoothed), rs.Speed);
-            GeschwindigkeitsprofilDarstellen(profile, env, rs.Speed);
-        });
+        // A pass samples and draws every time it asks. From the stored state the step records no
+        // sample, only takes the extremes from the sweeps, and a box that still shows the
+        // profile's last drawing keeps it.
+        const SurfaceLook look = lookOf(*box);
+        if (pass || !profileDrawn_.holds(*box, look)) {
+            sampleProfile(profile, box->width(), static_cast<float>(rs.AltitudeSmoothed), rs.Speed,
+                          pass && rs.AcquisitionRunning, !pass || rs.RedrawRequest != 0);
+            HoehenprofilDarstellen(profile, ProfileEnv{*box, window(), texts});
+            GeschwindigkeitsprofilDarstellen(profile, *box);
+            profileDrawn_.remember(*box, look);
+        }
         const bool extremes = profile.MinAltitude < ProfileState::NoMinimum;
         window().setAccessibleText(ctl::Anzeige_Hoehe, accessibleName(texts, Described::Profile),
                                    describeAltitude(texts, rs.AltitudeSmoothed,

@@ -44,12 +44,12 @@ struct Profile {
         state.MinAltitude = ProfileState::NoMinimum;
     }
 
-    // One pass's two calls, as the decoding pass makes them.
+    // One pass's sample and drawing, as the decoding pass makes them.
     void pass(float altitude, float speed, bool running = true, bool redraw = false) {
         box.ops.clear();
-        const ProfileEnv env{box, window, texts, running, redraw};
-        HoehenprofilDarstellen(state, env, altitude, speed);
-        GeschwindigkeitsprofilDarstellen(state, env, speed);
+        sampleProfile(state, box.width(), altitude, speed, running, redraw);
+        HoehenprofilDarstellen(state, ProfileEnv{box, window, texts});
+        GeschwindigkeitsprofilDarstellen(state, box);
     }
     std::string values() const { return window.caption("Hoehenwerte"); }
     std::int16_t altitudeAt(int position) const { return state.AltitudeHistory[static_cast<std::size_t>(position)]; }
@@ -238,6 +238,24 @@ TEST(SweepPolygon, PointsInDevicePixels) {
 
     EXPECT_TRUE(sweepPolygon(s.AltitudeHistory, -1, 0, kWidth, scale).empty());
     EXPECT_EQ(sweepPolygon(s.AltitudeHistory, 0, 0, kWidth, scale).size(), 3u) << "an empty sweep";
+}
+
+// The profile's sample needs only the width of the box it will be drawn in.
+TEST(ProfileSample, WithoutABoxAdvancesTheState) {
+    ProfileState state;
+    state.MinAltitude = ProfileState::NoMinimum;
+    sampleProfile(state, kWidth, 300, 0, true, false);
+    sampleProfile(state, kWidth, 420, 50, true, false);
+
+    EXPECT_EQ(state.AltitudeCursor, 52) << "1 twip, then speed + 1";
+    EXPECT_EQ(state.SpeedCursor, 52);
+    EXPECT_EQ(state.AltitudeLength, 52);
+    EXPECT_EQ(state.AltitudeHistory[52], 420);
+    EXPECT_EQ(state.SpeedHistory[52], 50);
+    EXPECT_EQ(state.MeanAltitudeCount, 2);
+    EXPECT_EQ(state.MeanShown, 340) << "(300 * 2 + 420) / 3";
+    EXPECT_EQ(state.MaxAltitude, 420);
+    EXPECT_EQ(state.MinAltitude, 300);
 }
 
 TEST(AltitudeValuesText, BeforeAndAfterTheFirstAltitude) {

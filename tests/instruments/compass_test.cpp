@@ -29,26 +29,16 @@ RecordingSurface designBox(double width = 2355, double height = 2355, double poi
     return box;
 }
 
-// Serves "events" by noting how much had been drawn by then.
-struct WatchingEvents : EventPump {
-    const RecordingSurface* box = nullptr;
-    std::vector<std::size_t> servedAfter;
-    void serveEvents() override { servedAfter.push_back(box->ops.size()); }
-};
-
 struct Drawing {
     std::vector<SurfaceOp> fine, cross, main, letters, needle;
     SurfaceOp background, hub;
 };
 
 Drawing draw(RecordingSurface& box, double course, const CompassLetterTexts& letters = designedCompassLetters()) {
-    WatchingEvents events;
-    events.box = &box;
-    paintCompass(box, course, events, letters);
+    paintCompass(box, course, letters);
     Drawing d;
     const auto& ops = box.ops;
     EXPECT_EQ(ops.size(), 55u);
-    EXPECT_EQ(events.servedAfter, std::vector<std::size_t>{ops.size()}) << "events are served once, at the end";
     if (ops.size() != 55u) return d;
     std::size_t i = 0;
     d.background = ops[i++];
@@ -287,13 +277,10 @@ TEST(Compass, BadBoxesAndValuesNeverCrash) {
     };
     for (const auto& c : cases) {
         RecordingSurface box = designBox(c.width, c.height, c.points);
-        WatchingEvents events;
-        events.box = &box;
-        paintCompass(box, c.course, events);
+        paintCompass(box, c.course);
         for (const SurfaceOp& op : box.ops)
             EXPECT_TRUE(std::isfinite(op.x1) && std::isfinite(op.y1) && std::isfinite(op.x2) && std::isfinite(op.y2))
                 << c.legend;
-        EXPECT_EQ(events.servedAfter.size(), 1u) << c.legend;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "instruments/recording_surface.h"
+#include "nmea/speed_statistics.h"
 #include "support/surface_geometry.h"
 
 using namespace skyvane;
@@ -225,6 +226,7 @@ TEST(Speedometer, MarksShowTheStatisticsIncludingThisSample) {
     rs.SpeedSamples = 1;
     rs.SpeedMean = 30;
     rs.SpeedMax = 70;
+    addSpeedSample(rs, 90);
     TachoDarstellen(box, rs, 90);
     EXPECT_EQ(rs.SpeedSamples, 2);
     EXPECT_DOUBLE_EQ(rs.SpeedMean, 50);

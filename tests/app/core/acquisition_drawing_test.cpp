@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
@@ -176,6 +177,59 @@ TEST_F(AcquisitionDrawing, EachInstrumentUnderItsOwnCondition) {
         EXPECT_EQ(events.served - servedBefore, c.compass ? 1 : 0) << c.legend;
         EXPECT_EQ(!fresh["Anzeige_Empfang"].ops.empty(), c.bar) << c.legend;
         EXPECT_TRUE(fresh["Anzeige_Tacho"].ops.empty()) << "the speedometer has its own call";
+    }
+}
+
+// The pass lets queued events run once the compass is drawn, and before the sky view.
+TEST_F(AcquisitionDrawing, EventsRunBetweenTheCompassAndTheSkyView) {
+    acq.rs.SpeedSeen = 1;
+    acq.rs.Speed = 40;
+    acq.rs.GsvSeen = 1;
+    std::vector<std::size_t> compassOps, skyOps;
+    events.whileServing = [&] {
+        compassOps.push_back(boxes["Anzeige_Kompass"].ops.size());
+        skyOps.push_back(boxes["Anzeige_Sats"].ops.size());
+    };
+    acq.drawInstruments();
+    EXPECT_EQ(compassOps, std::vector<std::size_t>{boxes["Anzeige_Kompass"].ops.size()}) << "once, the needle drawn";
+    EXPECT_EQ(skyOps, std::vector<std::size_t>{0}) << "the sky view not yet begun";
+    EXPECT_FALSE(boxes["Anzeige_Sats"].ops.empty());
+}
+
+// Drawing from the stored state reads it and changes none of it, and a second drawing of the
+// same state into fresh boxes is the same picture.
+TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain) {
+    ReceiverState& rs = acq.rs;
+    rs.Speed = 64;
+    rs.SpeedSamples = 30;
+    rs.SpeedMean = 51;
+    rs.SpeedMax = 88;
+    rs.Course = 212;
+    rs.Hdop = 2.4;
+    rs.ReceptionColour = ReceptionYellow;
+    rs.SatsInUse = "06";
+    rs.AltitudeSmoothed = 377;
+    for (int n : {3, 11, 19, 27}) {
+        rs.Satellites[n].InView = 1;
+        rs.Satellites[n].Elevation = 10 + 2 * n;
+        rs.Satellites[n].Azimuth = 12 * n;
+        rs.Satellites[n].Snr = 15 + n;
+    }
+    acq.profile.MinAltitude = ProfileState::NoMinimum;
+    for (float altitude : {350.0f, 362.0f, 377.0f}) sampleProfile(acq.profile, 3600, altitude, 64, true, false);
+    const ReceiverState stateBefore = rs;
+    const ProfileState profileBefore = acq.profile;
+
+    Boxes first, second;
+    for (Boxes* drawn : {&first, &second}) {
+        acq.setSurfaces(drawn);
+        acq.redrawInstruments();
+        EXPECT_TRUE(acq.rs == stateBefore);
+        EXPECT_TRUE(acq.profile == profileBefore);
+    }
+    for (auto& [name, box] : first.boxes) {
+        EXPECT_FALSE(box->ops.empty()) << name;
+        EXPECT_TRUE(box->ops == second[name].ops) << name;
     }
 }
 

@@ -2,9 +2,11 @@
 // checked at a few pixels that must carry a given colour.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "app/qt/window/gps_window.h"
@@ -15,10 +17,6 @@
 using namespace skyvane;
 
 namespace {
-
-struct NoEvents : EventPump {
-    void serveEvents() override {}
-};
 
 bool near(QColor got, QColor want, int tolerance = 24) {
     return std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance &&
@@ -46,7 +44,6 @@ protected:
     GPSWindow window;
     PictureBoxSurfaces boxes{window};
     ReceiverState rs;
-    NoEvents events;
 };
 
 TEST_F(RenderedInstruments, SpeedometerHubNeedleAndNumbers) {
@@ -72,7 +69,7 @@ TEST_F(RenderedInstruments, SpeedometerHubNeedleAndNumbers) {
 }
 
 TEST_F(RenderedInstruments, CompassHubNeedleAndNorth) {
-    paintCompass(surface("Anzeige_Kompass"), 90, events);
+    paintCompass(surface("Anzeige_Kompass"), 90);
     const QImage image = canvasOf("Anzeige_Kompass");
     ASSERT_EQ(image.size(), QSize(157, 157));
     const QColor white(255, 255, 255);
@@ -143,9 +140,47 @@ TEST_F(RenderedInstruments, SurfaceKeepsItsDrawingAndRefusesBadValues) {
 TEST_F(RenderedInstruments, EmptyBoxesNeverCrash) {
     for (const char* name : {"Anzeige_Tacho", "Anzeige_Kompass", "Anzeige_Empfang"}) window.pictureBox(name)->resize(0, 0);
     TachoDarstellen(surface("Anzeige_Tacho"), rs, 50);
-    paintCompass(surface("Anzeige_Kompass"), 45, events);
+    paintCompass(surface("Anzeige_Kompass"), 45);
     paintSignalBar(surface("Anzeige_Empfang"), 3, "05", rgb(255, 255, 0));
     EXPECT_EQ(surface("Anzeige_Tacho").width(), 0);
+}
+
+// Drawing serves no events: a call queued before an instrument draws runs only afterwards.
+TEST_F(RenderedInstruments, DrawingLetsNoQueuedCallRun) {
+    ProfileState profile;
+    profile.MinAltitude = ProfileState::NoMinimum;
+    sampleProfile(profile, surface("Anzeige_Hoehe").width(), 300, 40, true, false);
+    const LanguageTable texts;
+    const struct {
+        const char* instrument;
+        std::function<void()> draw;
+    } cases[] = {
+        {"speedometer", [&] { TachoDarstellen(surface("Anzeige_Tacho"), rs, 100); }},
+        {"compass", [&] { paintCompass(surface("Anzeige_Kompass"), 90); }},
+        {"sky view", [&] { drawSkyView(surface("Anzeige_Sats"), {{Gnss::Gps, 5, 60, 40, 45, true}}); }},
+        {"profile",
+         [&] {
+             HoehenprofilDarstellen(profile, ProfileEnv{surface("Anzeige_Hoehe"), window, texts});
+             GeschwindigkeitsprofilDarstellen(profile, surface("Anzeige_Hoehe"));
+         }},
+        {"signal bar", [&] { paintSignalBar(surface("Anzeige_Empfang"), 6.0, "08", rgb(0, 255, 0)); }},
+    };
+    for (const auto& c : cases) {
+        bool drawing = false;
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                ran = true;
+                EXPECT_FALSE(drawing) << c.instrument << " let a queued call run while it drew";
+            },
+            Qt::QueuedConnection);
+        drawing = true;
+        c.draw();
+        drawing = false;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(ran) << c.instrument << ": the call was queued";
+    }
 }
 
 TEST_F(RenderedInstruments, ProviderKnowsOnlyPictureBoxes) {

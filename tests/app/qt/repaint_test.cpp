@@ -161,7 +161,7 @@ TEST(Repaint, AResizedOrRestyledBoxShowsNoStalePicture) {
     const QImage compassShown = compass.canvas().copy();
     const QImage satsShown = sats.canvas().copy();
     compass.clear();
-    paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course, live.events);
+    paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course);
     sats.clear();
     drawSkyView(*live.surfaces.surface("Anzeige_Sats"), satellitesInView(live.acq.rs));
     EXPECT_TRUE(compass.canvas() == compassShown) << "the resized compass";
@@ -221,12 +221,10 @@ TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
         // Drawing may set a box's font bold or plain, never back to another size.
         for (PictureBox* box : {&tacho, &compass, &sats})
             EXPECT_EQ(box->font().pointSizeF(), styled[box].pointSizeF()) << box->objectName().toStdString();
-        drawnAsFromScratch("Anzeige_Tacho", [&](DrawingSurface& surface) {
-            ReceiverState rs = live.acq.rs;
-            TachoDarstellen(surface, rs, 42, dial);
-        });
+        drawnAsFromScratch("Anzeige_Tacho",
+                           [&](DrawingSurface& surface) { TachoDarstellen(surface, live.acq.rs, 42, dial); });
         drawnAsFromScratch("Anzeige_Kompass",
-                           [&](DrawingSurface& surface) { paintCompass(surface, live.acq.rs.Course, live.events); });
+                           [&](DrawingSurface& surface) { paintCompass(surface, live.acq.rs.Course); });
         drawnAsFromScratch("Anzeige_Sats", [&](DrawingSurface& surface) { drawSkyView(surface, satellitesInView(live.acq.rs)); });
     }
 }
@@ -261,11 +259,10 @@ TEST(Repaint, KeptLayersArePutBackWhateverTheLastDrawingLeft) {
     } cases[] = {
         {"Anzeige_Tacho",
          [&](DrawingSurface& s, int i) {
-             ReceiverState rs = live.acq.rs;
-             TachoDarstellen(s, rs, std::array{10, 80, 150, 0}[static_cast<std::size_t>(i)], dial);
+             TachoDarstellen(s, live.acq.rs, std::array{10, 80, 150, 0}[static_cast<std::size_t>(i)], dial);
          }},
         {"Anzeige_Kompass",
-         [&](DrawingSurface& s, int i) { paintCompass(s, std::array{0.0, 95.0, 181.0, 270.0}[static_cast<std::size_t>(i)], live.events); }},
+         [&](DrawingSurface& s, int i) { paintCompass(s, std::array{0.0, 95.0, 181.0, 270.0}[static_cast<std::size_t>(i)]); }},
         {"Anzeige_Sats", [&](DrawingSurface& s, int i) { drawSkyView(s, skies[i]); }},
     };
     for (const auto& c : cases) {

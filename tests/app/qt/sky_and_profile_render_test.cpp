@@ -131,10 +131,11 @@ TEST(ProfileRendered, AreaCursorAndSpeedLine) {
         LanguageTable texts;
         ProfileState state;
         state.MinAltitude = ProfileState::NoMinimum;
-        const ProfileEnv env{*surfaces.surface("Anzeige_Hoehe"), window, texts, true, false};
+        DrawingSurface& surface = *surfaces.surface("Anzeige_Hoehe");
         for (int i = 0; i < c.samples; ++i) {
-            HoehenprofilDarstellen(state, env, 300, 100);
-            GeschwindigkeitsprofilDarstellen(state, env, 100);
+            sampleProfile(state, surface.width(), 300, 100, true, false);
+            HoehenprofilDarstellen(state, ProfileEnv{surface, window, texts});
+            GeschwindigkeitsprofilDarstellen(state, surface);
         }
         ASSERT_EQ(state.AltitudeCursor, c.cursor) << c.legend;
 
