@@ -20,11 +20,11 @@
 #include "app/qt/window/picture_box.h"
 #include "base/kept_copies.h"
 #include "base/values.h"
-#include "link/scripted_serial_port.h"
 #include "seams/control_names.h"
 #include "seams/download.h"
 #include "seams/menu_commands.h"
 #include "settings/registry.h"
+#include "support/conductor_fixture.h"
 #include "support/temp_home.h"
 #include "support/user_mouse.h"
 
@@ -53,11 +53,11 @@ public:
 // The program on the real window, with the parts other subsystems fill in recorded.
 class Program : public Acquisition, public ProgramShell, public CommandSteps {
 public:
-    Program(GPSWindow& window, MessageBoxes& boxes, Clock& clock, EventPump& events, SerialPort& port)
-        : Acquisition({window, boxes, clock, events, port}), window_(window) {
+    // The program runs on the real window only.
+    explicit Program(Seams seams) : Acquisition(seams), window_(static_cast<GPSWindow&>(seams.window)) {
         setShell(this);
         setCommandSteps(this);
-        session.setWindowProperties(&window);
+        session.setWindowProperties(&window_);
         online.download = &server_;
     }
     void MInfo_Click(int index) override { calls.push_back("MInfo_Click " + std::to_string(index)); }
@@ -97,8 +97,8 @@ private:
 };
 
 // One run of the program: its own window and program object.
-struct ProgramRun {
-    ProgramRun() {
+struct ProgramRun : test::ConductorFixture<Program, GPSWindow, WatchedEvents> {
+    ProgramRun() : ConductorFixture(Options().startAt(50000)) {
         window.setCloseHandler([this] { return program.Form_QueryUnload(0); });
         window.setUnloadHandler([this] { program.Form_Unload(); });
         window.setMenuHandler([this](std::string_view array, int index) { program.menuCommand(array, index); });
@@ -110,12 +110,7 @@ struct ProgramRun {
         window.setCloseHandler(nullptr);
         window.setMouseHandler(nullptr);
     }
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{50000, 0.5};
-    WatchedEvents events;
-    ScriptedSerialPort port;
-    Program program{window, boxes, clock, events, port};
+    Program& program = acq;
 };
 
 class Startup : public ::testing::Test {

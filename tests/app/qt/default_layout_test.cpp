@@ -64,7 +64,7 @@ class LiveDefaultWindow : public test::LaidOutWindowTest {
 protected:
     LiveDefaultWindow() {
         port.addPort(1);
-        acq.setSurfaces(&surfaces);
+        acq.setSurfaces(&pictureBoxes);
         acq.setCommandSteps(&steps);
     }
 
@@ -142,7 +142,7 @@ protected:
         OpenLanguage(std::string(SKYVANE_SOURCE_DIR) + "/i18n/languages/" + file, acq.texts, window, boxes);
     }
 
-    PictureBoxSurfaces surfaces{window};
+    PictureBoxSurfaces pictureBoxes{window};
     OpenPortOne steps;
 };
 

@@ -225,8 +225,8 @@ TEST_F(SurfaceMouseTest, ACancelledColourDialogKeepsTheColour) {
 }
 
 TEST_F(SurfaceMouseTest, ANewFontColourForTheSignalBarShowsAtOnceWhileStopped) {
-    PictureBoxSurfaces surfaces{window};
-    acq.setSurfaces(&surfaces);
+    PictureBoxSurfaces pictureBoxes{window};
+    acq.setSurfaces(&pictureBoxes);
     acq.rs.Hdop = 1.2;
     acq.rs.SatsInUse = "7";
     const QColor chosen(10, 200, 250);
