@@ -34,6 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Programm(ProgramKey);
+// The Info command as the program records it.
+const std::string InfoClicked = "MInfo_Click " + std::to_string(cmd::Minfo::Info);
 
 class FixedZone final : public TimeZone {
 public:
@@ -289,7 +291,7 @@ TEST_F(Startup, AfterALayoutResetTheDesignComesBackAndTheProgramValuesStay) {
     ASSERT_TRUE(load(third));
     EXPECT_EQ(appearance(third.window), designed);
     EXPECT_EQ(third.program.calls.front(), "OrdneControls") << "the layout";
-    EXPECT_EQ(third.program.calls[1], "MInfo_Click 6") << "not a first run";
+    EXPECT_EQ(third.program.calls[1], InfoClicked) << "not a first run";
 }
 
 TEST_F(Startup, ClosingTheWindowEndsTheProgramAndSavesFirst) {
@@ -343,14 +345,14 @@ struct DirectoryCase {
     bool programThere;
     bool endedBefore;
     bool rewritten;
-    const char* firstRunStep;
+    std::string firstRunStep;
 };
 
 TEST_F(Startup, TheStoredFolderAndTheFirstRun) {
     const DirectoryCase cases[] = {
         {"first start", nullptr, false, false, true, "InternetUpdate"},
-        {"folder holding the program", "bin", true, true, false, "MInfo_Click 6"},
-        {"folder without the program", "gone", false, true, true, "MInfo_Click 6"},
+        {"folder holding the program", "bin", true, true, false, InfoClicked},
+        {"folder without the program", "gone", false, true, true, InfoClicked},
     };
     home.write("bin/skyvane", "\x7f" "ELF");
     for (const DirectoryCase& c : cases) {

@@ -110,8 +110,8 @@ struct Receiver : test::ConductorFixture<LayingOut, GPSWindow, QtEventPump> {
         }
     }
     void bring(Acquiring state) {
-        if (state == Acquiring::Paused) acq.Menu_Click(1);
-        if (state == Acquiring::Stopped) acq.Menu_Click(0);
+        if (state == Acquiring::Paused) acq.Menu_Click(cmd::Menu::PauseContinue);
+        if (state == Acquiring::Stopped) acq.Menu_Click(cmd::Menu::StartStop);
         QApplication::processEvents();
     }
     void growWindow() {
@@ -159,7 +159,7 @@ TEST(InstrumentsAfterLayout, EveryBoxShowsItsInstrumentRightAfterItIsChanged) {
          [](Receiver& r, const char* name) {
              r.dialogs.colourAnswers = {0x402010};
              r.acq.editing.CurrentControl = name;
-             r.acq.editing.MTMaus_Click(4);
+             r.acq.editing.MTMaus_Click(cmd::MTMaus::BackColour);
          }},
     };
     for (const auto& state : States) {

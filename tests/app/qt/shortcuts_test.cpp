@@ -62,15 +62,15 @@ protected:
 TEST_F(ShortcutsTest, F2StartsAndStops) {
     key(Qt::Key_F2);
     EXPECT_TRUE(running());
-    EXPECT_EQ(window.menuCaption("Menu", 0), "&Stop");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "&Stop");
     key(Qt::Key_F2);
     EXPECT_FALSE(running());
-    EXPECT_EQ(window.menuCaption("Menu", 0), "Start");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
     EXPECT_EQ(acq.linkSetUps, 1);
 }
 
 TEST_F(ShortcutsTest, F2DoesNothingWhileItemZeroIsDisabled) {
-    window.setMenuEnabled("Menu", 0, false);
+    window.setMenuEnabled(ctl::Menu, cmd::Menu::StartStop, false);
     key(Qt::Key_F2);
     EXPECT_FALSE(running());
     EXPECT_EQ(acq.linkSetUps, 0);
@@ -104,7 +104,7 @@ TEST_F(ShortcutsTest, EscapeStopsOnlyARunningAcquisition) {
     ASSERT_TRUE(running());
     key(Qt::Key_Escape);
     EXPECT_FALSE(running());
-    EXPECT_EQ(window.menuCaption("Menu", 0), "Start");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
 }
 
 TEST_F(ShortcutsTest, KOpensTheMapOnlyWithAPosition) {
