@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/temp_folder.h"
 
 namespace skyvane {
@@ -113,7 +115,7 @@ TEST_F(OpenLanguageTest, MissingFileKeepsCaptionsAndEmptiesTexts) {
     table.cells[7][MessagesColumn] = "alt";
     OpenLanguage((folder.path() / "Language" / "Standard.lng").string(), table, window, boxes);
     EXPECT_EQ(table.currentLanguage, "german");
-    EXPECT_EQ(window.menuCaption("Menu", 16), "E&nde");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::End), "E&nde");
     EXPECT_EQ(table.message(7), "");
 }
 
@@ -158,22 +160,22 @@ TEST_F(OpenLanguageTest, TextSectionsFillTheirColumnsThroughLineBreaks) {
 
 TEST_F(OpenLanguageTest, MenuCaptionsKeepTheMicroSign) {
     open("[Menu_Caption]\n0=eins\xB5zwei\n[Text]\n0=eins\xB5zwei\n");
-    EXPECT_EQ(window.menuCaption("Menu", 0), "eins\xB5zwei");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "eins\xB5zwei");
     EXPECT_EQ(table.menuCaption(0), "eins\xB5zwei");
     EXPECT_EQ(table.text(0), "eins\r\nzwei");
 }
 
 TEST_F(OpenLanguageTest, KeysWithLeadingZerosAreOtherRows) {
     open("[Menu_Caption]\n01=Pause mit Null\n[Text]\n05=mit Null\n[Buttons]\n04=mit Null\n");
-    EXPECT_EQ(window.menuCaption("Menu", 1), "&Pause");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::PauseContinue), "&Pause");
     EXPECT_EQ(table.text(5), "");
     EXPECT_EQ(table.button(4), "");
 }
 
 TEST_F(OpenLanguageTest, SeparatorRowsWithTextBecomeOrdinaryCaptions) {
     open("[Menu_Caption]\n174=Forum\n");
-    EXPECT_EQ(window.menuCaption("Minfo", 4), "Forum");
-    EXPECT_EQ(window.menuCaption("Minfo", 8), "-");
+    EXPECT_EQ(window.menuCaption(ctl::Minfo, cmd::Minfo::InfoSeparator), "Forum");
+    EXPECT_EQ(window.menuCaption(ctl::Minfo, cmd::Minfo::UpdateSeparator), "-");
 }
 
 TEST_F(OpenLanguageTest, ReloadFallsBackToThePreviousFilesCaptions) {
@@ -181,8 +183,8 @@ TEST_F(OpenLanguageTest, ReloadFallsBackToThePreviousFilesCaptions) {
     open("[General]\nLanguage=French\n[Menu_Caption]\n16=Quitter\n");
 
     EXPECT_EQ(table.currentLanguage, "french");
-    EXPECT_EQ(window.menuCaption("Menu", 16), "Quitter");
-    EXPECT_EQ(window.menuCaption("Menu", 1), "&Pause EN");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::End), "Quitter");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::PauseContinue), "&Pause EN");
     EXPECT_EQ(table.menuCaption(1), "&Pause EN");
     EXPECT_EQ(table.text(5), "") << "texts without a key are emptied, not kept";
     EXPECT_EQ(table.button(4), "");
@@ -192,11 +194,11 @@ TEST_F(OpenLanguageTest, ReloadWhileRunningPutsRowsZeroAndOneBack) {
     const std::string file = "[Menu_Caption]\n0=Start\n1=Pause\n2=Stop\n3=Weiter\n";
     open(file);
     // The acquisition shows the captions of rows 2 and 3 on the two command items.
-    window.setMenuCaption("Menu", 0, table.menuCaption(2));
-    window.setMenuCaption("Menu", 1, table.menuCaption(3));
+    window.setMenuCaption(ctl::Menu, cmd::Menu::StartStop, table.menuCaption(2));
+    window.setMenuCaption(ctl::Menu, cmd::Menu::PauseContinue, table.menuCaption(3));
     open(file);
-    EXPECT_EQ(window.menuCaption("Menu", 0), "Start");
-    EXPECT_EQ(window.menuCaption("Menu", 1), "Pause");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::PauseContinue), "Pause");
 }
 
 TEST_F(OpenLanguageTest, ItemsBeyondTheirRowsAreReportedAndStillLoaded) {
@@ -248,9 +250,9 @@ TEST_F(OpenLanguageTest, OneBoxPerIndexAboveTheRangeInArrayOrder) {
 
 TEST_F(OpenLanguageTest, DamagedFilesLoadWhatIsIntact) {
     open("[Menu_Caption]\r\n15=In\0fo\r\n[Text]\r\n5=abgeschnit"s);
-    EXPECT_EQ(window.menuCaption("Menu", 15), "In");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::InfoMenu), "In");
     EXPECT_EQ(table.text(5), "abgeschnit");
-    EXPECT_EQ(window.menuCaption("Menu", 16), "E&nde");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::End), "E&nde");
 }
 
 TEST_F(OpenLanguageTest, BinaryFileLeavesTheDesignCaptions) {

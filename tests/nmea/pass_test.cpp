@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "base/values.h"
 #include "nmea/reception.h"
@@ -17,6 +18,9 @@ namespace {
 const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 const std::string kVtg = "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48";
 const std::string kGnGga = "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59";
+// The commands as the hooks record them.
+const std::string kStartStopClicked = "Menu_Click " + std::to_string(cmd::Menu::StartStop);
+const std::string kInfoClicked = "MInfo_Click " + std::to_string(cmd::Minfo::Info);
 }  // namespace
 
 TEST(PassFraming, Table) {
@@ -439,7 +443,7 @@ TEST(PassEnd, NoFixForTooLongStops) {
     f.rs.RxBuffer = std::string(30, ' ') + "$GPGGA,,,,,,0,00,99.99,,M,,M,,*66\r\n$GP";
     f.pass();
     EXPECT_FALSE(f.window.timerEnabled());
-    EXPECT_TRUE(f.hooks.called("Menu_Click 0"));
+    EXPECT_TRUE(f.hooks.called(kStartStopClicked));
 }
 
 TEST(PassEnd, NoFixStopOnlyWhileItemZeroOffersStop) {
@@ -449,7 +453,7 @@ TEST(PassEnd, NoFixStopOnlyWhileItemZeroOffersStop) {
     f.rs.StaleCount = 1000;
     f.rs.RxBuffer = std::string(30, ' ') + "$GPGGA,,,,,,0,00,99.99,,M,,M,,*66\r\n$GP";
     f.pass();
-    EXPECT_FALSE(f.hooks.called("Menu_Click 0"));
+    EXPECT_FALSE(f.hooks.called(kStartStopClicked));
     EXPECT_FALSE(f.rs.AcquisitionRunning);
     EXPECT_FALSE(f.window.timerEnabled());
 }
@@ -481,5 +485,5 @@ TEST(PassInfo, FastDrivingOpensTheInfoWindowAtSecondTen) {
     f.rs.VtgSpeedKmh = 250;
     f.rs.RxBuffer = "$GPVTG,054.7,T,034.4,M,135.0,N,250.0,K*4B\r\n$GPGGA,123519,";
     f.pass();
-    EXPECT_TRUE(f.hooks.called("MInfo_Click 6"));
+    EXPECT_TRUE(f.hooks.called(kInfoClicked));
 }

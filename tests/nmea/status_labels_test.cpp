@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/acquisition.h"
 #include "app/core/presenter.h"
-#include "link/scripted_serial_port.h"
 #include "nmea/fix_timing.h"
 #include "nmea/reception.h"
+#include "support/conductor_fixture.h"
 #include "support/label_texts.h"
 #include "tools/replay/replay.h"
 
@@ -232,16 +231,8 @@ TEST(ClockLabel, ShowsTheClockText) {
 }
 
 // The program's own acquisition on a scripted port: the labels as the passes leave them.
-struct RunningAcquisition {
-    RecordingWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{100000, 0.5};
-    NoEvents events;
-    ScriptedSerialPort port;
-    Acquisition acq{Seams{window, boxes, clock, events, port}};
-
-    RunningAcquisition() {
-        port.addPort(1);
+struct RunningAcquisition : test::ConductorFixture<> {
+    RunningAcquisition() : ConductorFixture(Options().withPorts({1})) {
         port.setCommPort(1);
         port.open();
         window.setCaption("Uhrzeit", "Uhrzeit");

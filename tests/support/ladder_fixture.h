@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/core/acquisition.h"
-#include "link/scripted_serial_port.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 
 namespace skyvane::test {
 
@@ -83,25 +83,25 @@ protected:
     }
 };
 
-struct Ladder {
+struct Ladder : ConductorFixture<LadderAcquisition, RecordingWindow, CountingPump, TimedBoxes> {
     struct Event {
         std::uint32_t at;  // when the tick that caused it fired
         std::string what;
     };
 
-    Ladder() {
-        for (int row = 0; row < LanguageTable::Rows; ++row) {
-            acq.texts.cells[static_cast<std::size_t>(row)][TextColumn] = "T" + std::to_string(row);
-            acq.texts.cells[static_cast<std::size_t>(row)][MessagesColumn] = "M" + std::to_string(row);
-        }
-        acq.texts.cells[110][MessagesColumn] = "M110 port#1";
-        const char* captions[] = {"Start", "&Pause", "&Stop", "&Weiter"};
-        for (int i = 0; i < 4; ++i) {
-            acq.texts.cells[static_cast<std::size_t>(i)][MenuCaptionColumn] = captions[i];
-            window.addMenu("Menu", i, captions[i], i != 1);
-        }
+    Ladder() : ConductorFixture(Options().withPorts({1}).withTexts(rowNames()).withMenuBar(MenuBar::CaptionsAndItems)) {
         window.setCaption("GPS_Daten", "GPS Daten");
-        port.addPort(1);
+    }
+
+    // Every row's text and message named by its row, and the port failure with its placeholder.
+    static std::vector<TextCell> rowNames() {
+        std::vector<TextCell> cells;
+        for (int row = 0; row < LanguageTable::Rows; ++row) {
+            cells.push_back({row, TextColumn, "T" + std::to_string(row)});
+            cells.push_back({row, MessagesColumn, "M" + std::to_string(row)});
+        }
+        cells.push_back({110, MessagesColumn, "M110 port#1"});
+        return cells;
     }
 
     ScriptedSerialPort::Port& receiver() { return *port.port(1); }
@@ -166,13 +166,6 @@ struct Ladder {
                !acq.rs.AcquisitionRunning;
     }
     std::string log() const { return window.caption("GPS_Daten"); }
-
-    RecordingWindow window;
-    VirtualClock clock{100000, 0.5};
-    TimedBoxes boxes{clock};
-    CountingPump events;
-    ScriptedSerialPort port;
-    LadderAcquisition acq{{window, boxes, clock, events, port}};
 
     std::vector<std::string> sentenceCycle{kGga, kVtg};
     bool receiverTalks = true;

@@ -10,7 +10,7 @@
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/window_layout_redraw.h"
 #include "layout/proportions.h"
-#include "link/scripted_serial_port.h"
+#include "support/conductor_fixture.h"
 
 namespace skyvane::test {
 
@@ -24,9 +24,9 @@ protected:
 // Twips come from whole pixels: 15 twips each, and a little more where two are summed.
 constexpr double PixelSlack = 31;
 
-class LaidOutWindowTest : public ::testing::Test {
+class LaidOutWindowTest : public ::testing::Test, protected ConductorFixture<LayingOut, GPSWindow, QtEventPump> {
 protected:
-    LaidOutWindowTest() {
+    LaidOutWindowTest() : ConductorFixture(Options().startAt(0)) {
         acq.session.setWindowProperties(&window);
         acq.session.setLayoutRedraw(&redraw);
         window.setCaption("Uhrzeit", "12:34:56");
@@ -50,13 +50,7 @@ protected:
         QApplication::processEvents();
     }
 
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock;
-    QtEventPump events;
-    ScriptedSerialPort port;
     WindowLayoutRedraw redraw{window};
-    LayingOut acq{Seams{window, boxes, clock, events, port}};
     double innerWidth = 0;
     double innerHeight = 0;
 };

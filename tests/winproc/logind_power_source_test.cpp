@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/core/acquisition.h"
-#include "link/scripted_serial_port.h"
+#include "support/conductor_fixture.h"
 #include "winproc/logind_power_source.h"
 #include "winproc/main_window_proc.h"
 
@@ -178,7 +178,8 @@ public slots:
 const QString kPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
-class LogindPowerSourceTest : public ::testing::Test {
+// The conductor needs the client's connection to the bus, so it is built once the bus runs.
+class LogindPowerSourceTest : public ::testing::Test, protected test::ConductorDoubles<> {
 protected:
     void SetUp() override {
         if (!bus_.start()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
@@ -190,7 +191,7 @@ protected:
         port.addPort(1);
         port.setCommPort(1);
         window.setTimerInterval(100);
-        acq = std::make_unique<PoweredAcquisition>(Seams{window, boxes, clock, events, port}, *client_);
+        acq = std::make_unique<PoweredAcquisition>(seams(), *client_);
     }
 
     void TearDown() override {
@@ -222,11 +223,6 @@ protected:
     std::unique_ptr<QDBusConnection> service_, client_;
     FakeLogind logind;
 
-    RecordingWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{100000, 0.5};
-    NoEvents events;
-    ScriptedSerialPort port;
     std::unique_ptr<PoweredAcquisition> acq;
 };
 

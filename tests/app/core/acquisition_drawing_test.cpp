@@ -3,35 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
-#include "link/scripted_serial_port.h"
 #include "nmea/reception.h"
+#include "support/conductor_fixture.h"
 
 using namespace skyvane;
 using Kind = SurfaceOp::Kind;
 
 namespace {
 
-struct Boxes : SurfaceProvider {
-    std::map<std::string, std::unique_ptr<RecordingSurface>> boxes;
-    Boxes() {
-        boxes["Anzeige_Tacho"] = std::make_unique<RecordingSurface>(2895, 2895, 11.25);
-        boxes["Anzeige_Kompass"] = std::make_unique<RecordingSurface>(2355, 2355, 9);
-        boxes["Anzeige_Empfang"] = std::make_unique<RecordingSurface>(555, 1785, 20.25);
-        boxes["Anzeige_Sats"] = std::make_unique<RecordingSurface>(2895, 2895, 8.25);
-        boxes["Anzeige_Hoehe"] = std::make_unique<RecordingSurface>(3600, 1650, 8.25);
-    }
-    DrawingSurface* surface(const std::string& name) override {
-        auto found = boxes.find(name);
-        return found == boxes.end() ? nullptr : found->second.get();
-    }
-    RecordingSurface& operator[](const std::string& name) { return *boxes.at(name); }
+// The five boxes at their design sizes.
+const std::vector<test::SurfaceBox> DesignBoxes = {
+    {"Anzeige_Tacho", 2895, 2895, 11.25}, {"Anzeige_Kompass", 2355, 2355, 9},  {"Anzeige_Empfang", 555, 1785, 20.25},
+    {"Anzeige_Sats", 2895, 2895, 8.25},   {"Anzeige_Hoehe", 3600, 1650, 8.25},
 };
 
 struct CountingEvents : EventPump {
@@ -43,19 +31,10 @@ struct CountingEvents : EventPump {
     }
 };
 
-class AcquisitionDrawing : public ::testing::Test {
+class AcquisitionDrawing : public ::testing::Test,
+                           protected test::ConductorFixture<Acquisition, RecordingWindow, CountingEvents> {
 protected:
-    AcquisitionDrawing() {
-        port.addPort(1);
-        acq.setSurfaces(&boxes);
-    }
-    RecordingWindow window;
-    RecordingMessageBoxes messageBoxes;
-    VirtualClock clock{50000, 0.5};
-    CountingEvents events;
-    ScriptedSerialPort port;
-    Acquisition acq{{window, messageBoxes, clock, events, port}};
-    Boxes boxes;
+    AcquisitionDrawing() : ConductorFixture(Options().startAt(50000).withPorts({1}).withSurfaces(DesignBoxes)) {}
 };
 
 // The needle's tip on the design dial (2895 twips, 11.25 pt) at a speed.
@@ -69,13 +48,13 @@ TEST_F(AcquisitionDrawing, RedrawWhileStoppedDrawsAllThree) {
     acq.rs.SpeedSamples = 20;
     acq.rs.SpeedMean = 60;
     acq.runPass();
-    const auto lines = boxes["Anzeige_Tacho"].lines();
+    const auto lines = surfaces["Anzeige_Tacho"].lines();
     ASSERT_FALSE(lines.empty()) << "the speedometer was drawn";
     EXPECT_NEAR(lines.back().y2, needleTipY(79), 1e-9) << "the needle at the speed the labels show";
     EXPECT_EQ(acq.rs.SpeedSamples, 20) << "a redraw is no sample";
     EXPECT_EQ(acq.rs.SpeedMean, 60);
-    EXPECT_FALSE(boxes["Anzeige_Kompass"].ops.empty());
-    const auto bars = boxes["Anzeige_Empfang"].opsOf(Kind::FilledRectangle);
+    EXPECT_FALSE(surfaces["Anzeige_Kompass"].ops.empty());
+    const auto bars = surfaces["Anzeige_Empfang"].opsOf(Kind::FilledRectangle);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].y2, 1606) << "the redraw's stand-in HDOP 50 draws the shortest bar";
     EXPECT_EQ(bars[0].colour, ReceptionRed) << "red as the rating of no HDOP";
@@ -96,7 +75,7 @@ TEST_F(AcquisitionDrawing, ALayoutChangeWhileRunningDrawsEveryInstrumentFromTheS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
-        Boxes fresh;
+        test::RecordingSurfaces fresh{DesignBoxes};
         acq.setSurfaces(&fresh);
         acq.rs.AcquisitionRunning = true;
         acq.rs.Paused = c.paused;
@@ -113,7 +92,7 @@ TEST_F(AcquisitionDrawing, ALayoutChangeWhileRunningDrawsEveryInstrumentFromTheS
         const ProfileState profileBefore = acq.profile;
 
         acq.redrawInstruments();
-        for (auto& [name, box] : fresh.boxes) EXPECT_FALSE(box->ops.empty()) << name;
+        for (auto& [name, box] : fresh) EXPECT_FALSE(box->ops.empty()) << name;
         EXPECT_NEAR(fresh["Anzeige_Tacho"].lines().back().y2, needleTipY(79), 1e-9);
         const auto bars = fresh["Anzeige_Empfang"].opsOf(Kind::FilledRectangle);
         ASSERT_EQ(bars.size(), 1u);
@@ -143,12 +122,12 @@ TEST_F(AcquisitionDrawing, ALayoutChangeDuringAPassIsDrawnWhenThePassIsDone) {
         events.whileServing = nullptr;
         acq.rs.RedrawRequest = 2;
         acq.redrawInstruments();
-        drawnInside = !boxes["Anzeige_Tacho"].ops.empty();
+        drawnInside = !surfaces["Anzeige_Tacho"].ops.empty();
     };
     acq.runPass();
     EXPECT_FALSE(drawnInside) << "not in the middle of the pass";
-    for (auto& [name, box] : boxes.boxes) EXPECT_FALSE(box->ops.empty()) << name;
-    EXPECT_NEAR(boxes["Anzeige_Tacho"].lines().back().y2, needleTipY(79), 1e-9);
+    for (auto& [name, box] : surfaces) EXPECT_FALSE(box->ops.empty()) << name;
+    EXPECT_NEAR(surfaces["Anzeige_Tacho"].lines().back().y2, needleTipY(79), 1e-9);
     EXPECT_EQ(acq.rs.RedrawRequest, 0);
 }
 
@@ -165,7 +144,7 @@ TEST_F(AcquisitionDrawing, EachInstrumentUnderItsOwnCondition) {
         {"no speed in this pass", 0, 40, 2, false, true},
     };
     for (const auto& c : cases) {
-        Boxes fresh;
+        test::RecordingSurfaces fresh{DesignBoxes};
         acq.setSurfaces(&fresh);
         acq.rs.RedrawRequest = 0;
         acq.rs.SpeedSeen = c.speedSeen;
@@ -238,7 +217,7 @@ TEST_F(AcquisitionDrawing, SpeedometerUsesTheStoredConstants) {
     acq.settings.at(11) = "720";
     acq.settings.at(12) = "50";
     acq.drawSpeedometer(30);
-    const auto texts = boxes["Anzeige_Tacho"].texts();
+    const auto texts = surfaces["Anzeige_Tacho"].texts();
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts.back().text, "100");
 }
@@ -250,7 +229,7 @@ TEST_F(AcquisitionDrawing, WithoutSurfacesNothingIsDrawn) {
     acq.drawSpeedometer(50);
     acq.drawInstruments();
     EXPECT_EQ(acq.rs.SpeedSamples, 0) << "drawing takes no sample";
-    for (auto& [name, box] : boxes.boxes) EXPECT_TRUE(box->ops.empty()) << name;
+    for (auto& [name, box] : surfaces) EXPECT_TRUE(box->ops.empty()) << name;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/core/acquisition.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 #include "support/link_fixture.h"
 #include "tmc/station_scanner.h"
 
@@ -26,20 +27,14 @@ protected:
 // A frequency report: the receiver is tuned to 87.5 MHz + 5 x 0.1 MHz.
 const std::string kTunedTo880("?  F\x05    ?", 10);
 
-struct AcquisitionLink : ::testing::Test {
+struct AcquisitionLink : ::testing::Test, test::ConductorFixture<LinkedAcquisition> {
     test::RegistryFolder registry;
-    ScriptedSerialPort port;
-    RecordingWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{80000, 0.5};
-    NoEvents events;
-    LinkedAcquisition acq{{window, boxes, clock, events, port}};
 
-    AcquisitionLink() {
-        acq.texts.cells[0][MenuCaptionColumn] = "Start";
-        acq.texts.cells[1][MenuCaptionColumn] = "Pause";
-        acq.texts.cells[2][MenuCaptionColumn] = "Stop";
-        acq.texts.cells[70][TextColumn] = test::kSearching;
+    AcquisitionLink()
+        : ConductorFixture(Options().startAt(80000).withTexts({{0, MenuCaptionColumn, "Start"},
+                                                               {1, MenuCaptionColumn, "Pause"},
+                                                               {2, MenuCaptionColumn, "Stop"},
+                                                               {70, TextColumn, test::kSearching}})) {
         window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Start");
         window.addMenu(ctl::Menu, cmd::Menu::PauseContinue, "Pause", false);
         window.setWindowCaption("Skyvane");

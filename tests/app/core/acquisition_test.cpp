@@ -6,9 +6,9 @@
 #include "app/core/acquisition.h"
 #include "app/qt/platform/qt_seams.h"
 #include "app/qt/window/gps_window.h"
-#include "link/scripted_serial_port.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 
 using namespace skyvane;
 
@@ -54,18 +54,17 @@ const Row kStopped{"Start", false, "&Pause", false, false, false};
 const Row kRunning{"&Stop", true, "&Pause", true, true, false};
 const Row kPaused{"&Stop", true, "&Weiter", false, true, true};
 
-class AcquisitionTest : public ::testing::Test {
+class AcquisitionTest : public ::testing::Test,
+                        protected test::ConductorFixture<TestAcquisition, GPSWindow, QtEventPump> {
 protected:
-    AcquisitionTest() {
-        port.addPort(1);
-        acq.texts.cells[0][MenuCaptionColumn] = "Start";
-        acq.texts.cells[1][MenuCaptionColumn] = "&Pause";
-        acq.texts.cells[2][MenuCaptionColumn] = "&Stop";
-        acq.texts.cells[3][MenuCaptionColumn] = "&Weiter";
-        acq.texts.cells[9][MessagesColumn] = "stopped during set-up";
-        acq.texts.cells[36][MessagesColumn] = "receiver found";
-        acq.texts.cells[37][MessagesColumn] = "paused";
-    }
+    AcquisitionTest()
+        : ConductorFixture(Options()
+                               .startAt(50000)
+                               .withPorts({1})
+                               .withMenuBar(test::MenuBar::Captions)
+                               .withTexts({{9, MessagesColumn, "stopped during set-up"},
+                                           {36, MessagesColumn, "receiver found"},
+                                           {37, MessagesColumn, "paused"}})) {}
 
     Row state() const {
         using cmd::Menu::StartStop, cmd::Menu::PauseContinue;
@@ -83,13 +82,6 @@ protected:
         EXPECT_EQ(got.paused, want.paused) << legend;
     }
     std::string log() const { return window.caption("GPS_Daten"); }
-
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{50000, 0.5};
-    QtEventPump events;
-    ScriptedSerialPort port;
-    TestAcquisition acq{{window, boxes, clock, events, port}};
 };
 
 TEST_F(AcquisitionTest, StateTable) {

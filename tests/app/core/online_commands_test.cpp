@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/core/acquisition.h"
-#include "link/scripted_serial_port.h"
 #include "base/values.h"
 #include "online/info_menu.h"
 #include "online/kml_file.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 #include "support/online_fixture.h"
 
 using namespace skyvane;
@@ -33,9 +33,10 @@ protected:
     void hideUpdateNotice() override { notice.push_back("hidden"); }
 };
 
-class OnlineCommandsTest : public ::testing::Test {
+class OnlineCommandsTest : public ::testing::Test, protected test::ConductorFixture<TestAcquisition> {
 protected:
-    OnlineCommandsTest() {
+    OnlineCommandsTest()
+        : ConductorFixture(Options().startAt(1000).withTexts({{95, TextColumn, "#1 km/h"}, {96, TextColumn, "Here"}})) {
         acq.online.shell = &shell;
         acq.online.download = &download;
         acq.online.programFolder = folders.program.string();
@@ -43,18 +44,10 @@ protected:
         acq.online.shortDate = [] { return std::string("24.12.2024"); };
         acq.online.timeOfDay = [] { return std::string("14:03:22"); };
         acq.texts.currentLanguage = "english";
-        acq.texts.cells[95][TextColumn] = "#1 km/h";
-        acq.texts.cells[96][TextColumn] = "Here";
     }
     void TearDown() override { setDecimalSeparator('.'); }
 
     OnlineFolders folders;
-    RecordingWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{1000, 0.5};
-    NoEvents events;
-    ScriptedSerialPort port;
-    TestAcquisition acq{{window, boxes, clock, events, port}};
     RecordingShell shell;
     ScriptedDownload download;
 };

@@ -2,15 +2,13 @@
 // time, a scripted receiver on port 1, recording surfaces for the boxes.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
-#include "link/scripted_serial_port.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 #include "support/sentences.h"
 
 using namespace skyvane;
@@ -23,16 +21,6 @@ const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,
 const std::string kMoving = "$GPVTG,054.7,T,034.4,M,027.0,N,050.0,K*4B";
 const std::string kStanding = "$GPVTG,054.7,T,034.4,M,000.0,N,000.0,K*4B";
 const std::string kGsv = "$GPGSV,1,1,02,05,90,000,40,12,00,090,30*7A";
-
-class Boxes final : public SurfaceProvider {
-public:
-    DrawingSurface* surface(const std::string& name) override {
-        auto it = boxes.find(name);
-        return it == boxes.end() ? nullptr : it->second.get();
-    }
-    RecordingSurface& operator[](const std::string& name) { return *boxes.at(name); }
-    std::map<std::string, std::unique_ptr<RecordingSurface>> boxes;
-};
 
 // The conductor with the port search replaced: it opens port 1 and, as the real set-up does,
 // puts the profile's minimum back to "none yet".
@@ -51,40 +39,26 @@ protected:
     }
 };
 
-class ProfileAndSkyInPass : public ::testing::Test {
+class ProfileAndSkyInPass : public ::testing::Test, protected test::ConductorFixture<ScriptedAcquisition> {
 protected:
-    ProfileAndSkyInPass() {
-        acq.texts.cells[10][TextColumn] = "max#1 min#2 mean#3";
-        acq.texts.cells[11][TextColumn] = "no altitude yet";
-        const char* captions[] = {"Start", "&Pause", "&Stop", "&Weiter"};
-        for (int i = 0; i < 4; ++i) {
-            acq.texts.cells[static_cast<std::size_t>(i)][MenuCaptionColumn] = captions[i];
-            window.addMenu("Menu", i, captions[i], i != 1);
-        }
-        port.addPort(1);
-        boxes.boxes["Anzeige_Hoehe"] = std::make_unique<RecordingSurface>(3120, 2580, 8.25);
-        boxes.boxes["Anzeige_Sats"] = std::make_unique<RecordingSurface>(2310, 2310, 9.75);
-        acq.setSurfaces(&boxes);
-    }
+    ProfileAndSkyInPass()
+        : ConductorFixture(
+              Options()
+                  .withPorts({1})
+                  .withMenuBar(test::MenuBar::CaptionsAndItems)
+                  .withTexts({{10, TextColumn, "max#1 min#2 mean#3"}, {11, TextColumn, "no altitude yet"}})
+                  .withSurfaces({{"Anzeige_Hoehe", 3120, 2580, 8.25}, {"Anzeige_Sats", 2310, 2310, 9.75}})) {}
 
     // One tick with the sentence arriving just before it; a sentence is framed once the next
     // one has begun, so each tick decodes the one sent a tick earlier.
     void tick(const std::string& sentence) {
         port.arrive(1, sentence + "\r\n");
         clock.advance(100);
-        boxes["Anzeige_Hoehe"].ops.clear();
-        boxes["Anzeige_Sats"].ops.clear();
+        surfaces["Anzeige_Hoehe"].ops.clear();
+        surfaces["Anzeige_Sats"].ops.clear();
         acq.AblaufTimer_Timer();
     }
-    std::size_t profileDrawings() { return boxes["Anzeige_Hoehe"].opsOf(Kind::Polygon).size() / 2; }
-
-    RecordingWindow window;
-    RecordingMessageBoxes messageBoxes;
-    VirtualClock clock{100000, 0.5};
-    NoEvents events;
-    ScriptedSerialPort port;
-    Boxes boxes;
-    ScriptedAcquisition acq{{window, messageBoxes, clock, events, port}};
+    std::size_t profileDrawings() { return surfaces["Anzeige_Hoehe"].opsOf(Kind::Polygon).size() / 2; }
 };
 
 TEST_F(ProfileAndSkyInPass, MovingThenStoppingThenRestarting) {
@@ -168,11 +142,11 @@ TEST_F(ProfileAndSkyInPass, SkyViewFromTheFirstGsvOn) {
     acq.Menu_Click(cmd::Menu::StartStop);
     tick(kGga);
     tick(kMoving);
-    EXPECT_TRUE(boxes["Anzeige_Sats"].ops.empty()) << "no satellites known yet";
+    EXPECT_TRUE(surfaces["Anzeige_Sats"].ops.empty()) << "no satellites known yet";
 
     tick(kGsv);
     tick(kGga);  // the GSV sentence is decoded now
-    auto circles = boxes["Anzeige_Sats"].circles();
+    auto circles = surfaces["Anzeige_Sats"].circles();
     ASSERT_EQ(circles.size(), 5u) << "two rings, the zenith and two discs";
     EXPECT_EQ(circles[3].fillColor, rgb(0, 180, 0)) << "satellite 5, SNR 40";
     EXPECT_NEAR(circles[3].x1, 1155, 1e-9);
@@ -181,7 +155,7 @@ TEST_F(ProfileAndSkyInPass, SkyViewFromTheFirstGsvOn) {
     EXPECT_NEAR(circles[4].x1, 2171.4, 1e-9);
 
     tick(kMoving);
-    EXPECT_FALSE(boxes["Anzeige_Sats"].ops.empty()) << "every pass draws it from then on";
+    EXPECT_FALSE(surfaces["Anzeige_Sats"].ops.empty()) << "every pass draws it from then on";
 }
 
 TEST_F(ProfileAndSkyInPass, RedrawWhileStoppedDrawsTheStoredState) {
@@ -194,8 +168,8 @@ TEST_F(ProfileAndSkyInPass, RedrawWhileStoppedDrawsTheStoredState) {
     acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_FALSE(acq.rs.AcquisitionRunning);
     const ProfileState before = acq.profile;
-    boxes["Anzeige_Hoehe"].ops.clear();
-    boxes["Anzeige_Sats"].ops.clear();
+    surfaces["Anzeige_Hoehe"].ops.clear();
+    surfaces["Anzeige_Sats"].ops.clear();
 
     // What the layout engine does after a change while stopped.
     acq.rs.RedrawRequest = 2;
@@ -206,7 +180,7 @@ TEST_F(ProfileAndSkyInPass, RedrawWhileStoppedDrawsTheStoredState) {
     EXPECT_EQ(acq.profile.SpeedCursor, before.SpeedCursor);
     EXPECT_EQ(acq.profile.AltitudeHistory, before.AltitudeHistory);
     EXPECT_EQ(acq.profile.MeanAltitude, before.MeanAltitude);
-    const auto texts = boxes["Anzeige_Sats"].texts();
+    const auto texts = surfaces["Anzeige_Sats"].texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "Kein GSV-Signal");
 }

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/core/acquisition.h"
-#include "link/scripted_serial_port.h"
 #include "recording/line_port.h"
 #include "seams/control_names.h"
 #include "seams/dialogs.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 #include "support/link_fixture.h"
 #include "support/reference_fixes.h"
 #include "support/sentences.h"
@@ -54,20 +54,19 @@ std::string latitudeOf(int second) {
     return lat;
 }
 
-// The program's conductor with its line port on a scripted device, in virtual time.
-struct Program {
+// The folders outlive the conductor, which closes a recording still open into its folder.
+struct ProgramFolders {
     test::RegistryFolder registry;
     test::TempFolder folder{"skyvane-recordings"};
-    ScriptedSerialPort device;
-    LinePort line{device};
-    test::LoggingWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{500000, 0.5};
-    NoEvents events;
-    ScriptedFileDialogs dialogs;
-    Acquisition acq{{window, boxes, clock, events, line}};
+};
 
-    Program() {
+// The program's conductor with its line port on a scripted device, in virtual time.
+struct Program : ProgramFolders,
+                 test::ConductorFixture<Acquisition, test::LoggingWindow, NoEvents, RecordingMessageBoxes, LinePort> {
+    ScriptedSerialPort& device = port;
+    ScriptedFileDialogs dialogs;
+
+    Program() : ConductorFixture(Options().startAt(500000)) {
         test::prepareStartMenu(acq.texts, window);
         for (const int item : {cmd::MExtra::Record, cmd::MExtra::Play, cmd::MExtra::PlaySpeed, cmd::MExtra::SaveTrack})
             window.addMenu(ctl::MExtra, item, "");

@@ -20,11 +20,11 @@
 #include "app/qt/window/picture_box.h"
 #include "base/kept_copies.h"
 #include "base/values.h"
-#include "link/scripted_serial_port.h"
 #include "seams/control_names.h"
 #include "seams/download.h"
 #include "seams/menu_commands.h"
 #include "settings/registry.h"
+#include "support/conductor_fixture.h"
 #include "support/temp_home.h"
 #include "support/user_mouse.h"
 
@@ -34,6 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Programm(ProgramKey);
+// The Info command as the program records it.
+const std::string InfoClicked = "MInfo_Click " + std::to_string(cmd::Minfo::Info);
 
 class FixedZone final : public TimeZone {
 public:
@@ -53,11 +55,11 @@ public:
 // The program on the real window, with the parts other subsystems fill in recorded.
 class Program : public Acquisition, public ProgramShell, public CommandSteps {
 public:
-    Program(GPSWindow& window, MessageBoxes& boxes, Clock& clock, EventPump& events, SerialPort& port)
-        : Acquisition({window, boxes, clock, events, port}), window_(window) {
+    // The program runs on the real window only.
+    explicit Program(Seams seams) : Acquisition(seams), window_(static_cast<GPSWindow&>(seams.window)) {
         setShell(this);
         setCommandSteps(this);
-        session.setWindowProperties(&window);
+        session.setWindowProperties(&window_);
         online.download = &server_;
     }
     void MInfo_Click(int index) override { calls.push_back("MInfo_Click " + std::to_string(index)); }
@@ -97,8 +99,8 @@ private:
 };
 
 // One run of the program: its own window and program object.
-struct ProgramRun {
-    ProgramRun() {
+struct ProgramRun : test::ConductorFixture<Program, GPSWindow, WatchedEvents> {
+    ProgramRun() : ConductorFixture(Options().startAt(50000)) {
         window.setCloseHandler([this] { return program.Form_QueryUnload(0); });
         window.setUnloadHandler([this] { program.Form_Unload(); });
         window.setMenuHandler([this](std::string_view array, int index) { program.menuCommand(array, index); });
@@ -110,12 +112,7 @@ struct ProgramRun {
         window.setCloseHandler(nullptr);
         window.setMouseHandler(nullptr);
     }
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{50000, 0.5};
-    WatchedEvents events;
-    ScriptedSerialPort port;
-    Program program{window, boxes, clock, events, port};
+    Program& program = acq;
 };
 
 class Startup : public ::testing::Test {
@@ -294,7 +291,7 @@ TEST_F(Startup, AfterALayoutResetTheDesignComesBackAndTheProgramValuesStay) {
     ASSERT_TRUE(load(third));
     EXPECT_EQ(appearance(third.window), designed);
     EXPECT_EQ(third.program.calls.front(), "OrdneControls") << "the layout";
-    EXPECT_EQ(third.program.calls[1], "MInfo_Click 6") << "not a first run";
+    EXPECT_EQ(third.program.calls[1], InfoClicked) << "not a first run";
 }
 
 TEST_F(Startup, ClosingTheWindowEndsTheProgramAndSavesFirst) {
@@ -348,14 +345,14 @@ struct DirectoryCase {
     bool programThere;
     bool endedBefore;
     bool rewritten;
-    const char* firstRunStep;
+    std::string firstRunStep;
 };
 
 TEST_F(Startup, TheStoredFolderAndTheFirstRun) {
     const DirectoryCase cases[] = {
         {"first start", nullptr, false, false, true, "InternetUpdate"},
-        {"folder holding the program", "bin", true, true, false, "MInfo_Click 6"},
-        {"folder without the program", "gone", false, true, true, "MInfo_Click 6"},
+        {"folder holding the program", "bin", true, true, false, InfoClicked},
+        {"folder without the program", "gone", false, true, true, InfoClicked},
     };
     home.write("bin/skyvane", "\x7f" "ELF");
     for (const DirectoryCase& c : cases) {

@@ -8,9 +8,9 @@
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
 #include "layout/proportions.h"
-#include "link/scripted_serial_port.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 
 namespace skyvane {
 namespace {
@@ -41,10 +41,14 @@ protected:
 constexpr double InnerWidth = 9000;
 constexpr double InnerHeight = 7020;
 
-class SurfaceEditingTest : public ::testing::Test {
+class SurfaceEditingTest : public ::testing::Test,
+                           protected test::ConductorFixture<Editing, RecordingWindow, CountingEvents> {
 protected:
-    SurfaceEditingTest() {
-        for (int i : {2, 3, 4, 5}) window.addMenu("MTMaus", i, "x");
+    SurfaceEditingTest()
+        : ConductorFixture(Options().startAt(0).withTexts(
+              {{116, MessagesColumn, "Reset"}, {117, MessagesColumn, "Reset the layout?"}})) {
+        using namespace cmd::MTMaus;
+        for (int item : {Font, FontColour, BackColour, Transparent}) window.addMenu(ctl::MTMaus, item, "x");
         window.addMenu(ctl::Menu, cmd::Menu::SurfaceMenu, "&Oberfl\xE4" "che");
         window.addMenu(ctl::MOber, cmd::MOber::Locked, "Oberfl\xE4" "che gesperrt");
         window.setMenuChecked(ctl::MOber, cmd::MOber::Locked, true);
@@ -68,8 +72,6 @@ protected:
         acq.editing.setFormatDialogs(&dialogs);
         acq.session.monitors.DesktopArea = MonitorArea{0, 0, 28800, 16200};
         acq.session.SaveLayoutOnExit = true;
-        acq.texts.cells[116][MessagesColumn] = "Reset";
-        acq.texts.cells[117][MessagesColumn] = "Reset the layout?";
         takeProportions(controls, acq.session.proportions);
     }
 
@@ -87,15 +89,9 @@ protected:
     }
     void unlock() { acq.editing.MOber_Click(cmd::MOber::Locked); }
 
-    RecordingWindow window;
     RecordingControls controls;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock;
-    CountingEvents events;
-    ScriptedSerialPort port;
     RecordingRedraw redraw;
     ScriptedDialogs dialogs;
-    Editing acq{Seams{window, boxes, clock, events, port}};
 };
 
 TEST_F(SurfaceEditingTest, APressOnABoxChoosesMoveOrResizeByButtonQuarterAndLock) {

@@ -8,9 +8,9 @@
 #include "app/core/acquisition.h"
 #include "instruments/recording_surface.h"
 #include "layout/proportions.h"
-#include "link/scripted_serial_port.h"
 #include "seams/control_names.h"
 #include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 
 namespace skyvane {
 namespace {
@@ -40,9 +40,10 @@ protected:
     }
 };
 
-class WindowLayoutTest : public ::testing::Test {
+class WindowLayoutTest : public ::testing::Test,
+                         protected test::ConductorFixture<LayingOut, RecordingWindow, MenuWatchingEvents> {
 protected:
-    WindowLayoutTest() {
+    WindowLayoutTest() : ConductorFixture(Options().startAt(0)) {
         window.addMenu(ctl::Menu, cmd::Menu::StartStop, "Start");
         controls.addWindow(0, 0, 9480, 7140);
         controls.setInnerSize(9360, 7020);
@@ -59,13 +60,7 @@ protected:
         controls.control(MainWindowName).numbers[NumberProperty::Height] = height;
     }
 
-    RecordingWindow window;
     RecordingControls controls;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock;
-    MenuWatchingEvents events{window};
-    ScriptedSerialPort port;
-    LayingOut acq{Seams{window, boxes, clock, events, port}};
 };
 
 TEST_F(WindowLayoutTest, StartStopIsDisabledDuringTheLayoutAndEnabledAfter) {

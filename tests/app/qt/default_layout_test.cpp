@@ -20,6 +20,7 @@
 #include "app/qt/window/picture_box.h"
 #include "i18n/language.h"
 #include "nmea/fix_timing.h"
+#include "seams/menu_commands.h"
 #include "support/laid_out_window.h"
 #include "support/open_port_one.h"
 
@@ -64,7 +65,7 @@ class LiveDefaultWindow : public test::LaidOutWindowTest {
 protected:
     LiveDefaultWindow() {
         port.addPort(1);
-        acq.setSurfaces(&surfaces);
+        acq.setSurfaces(&pictureBoxes);
         acq.setCommandSteps(&steps);
     }
 
@@ -142,7 +143,7 @@ protected:
         OpenLanguage(std::string(SKYVANE_SOURCE_DIR) + "/i18n/languages/" + file, acq.texts, window, boxes);
     }
 
-    PictureBoxSurfaces surfaces{window};
+    PictureBoxSurfaces pictureBoxes{window};
     OpenPortOne steps;
 };
 
@@ -154,7 +155,7 @@ TEST_P(DefaultLayout, TheLongestTextsOverlapNothing) {
         growInnerBy(innerWidth * (GetParam().scale - 1), innerHeight * (GetParam().scale - 1));
     ASSERT_NEAR(number(MainWindowName, NumberProperty::ScaleWidth), innerWidth * GetParam().scale, test::PixelSlack);
 
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     ASSERT_TRUE(acq.rs.AcquisitionRunning);
     acq.rs.Odometer = 1234.5678;
     for (const auto& [when, sentences] : {std::pair{"north and east", EpochNorthEast}, {"south and west", EpochSouthWest}}) {
@@ -176,7 +177,7 @@ TEST_P(DefaultLayout, TheSpeedFigureLiesAboveTheDial) {
     openShipped(GetParam().file);
     if (GetParam().scale != 1)
         growInnerBy(innerWidth * (GetParam().scale - 1), innerHeight * (GetParam().scale - 1));
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     for (int s = 0; s < 2; ++s) second(EpochNorthEast);
     const Label* speed = window.label(ctl::Geschwindigkeit);
     const PictureBox* dial = window.pictureBox(ctl::Anzeige_Tacho);
@@ -214,7 +215,7 @@ TEST_F(AccessibleWindow, InstrumentsAndDataLogReadWhatTheyShow) {
     QAccessible::installUpdateHandler(noteAnnouncement);
     QAccessible::setActive(true);
     openShipped("English.lng");
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     const std::string sentences = epoch("5231.1234,N", "01324.5678,E", "545.4", "225.0", "027.0", "050.0");
     for (int s = 0; s < 3; ++s) second(sentences);
 
@@ -278,7 +279,7 @@ TEST_F(AccessibleWindow, ASpeedChangeIsNewsForTheSpeedometerOnly) {
         GTEST_SKIP() << "this platform plugin takes no accessibility events";
     }
     openShipped("English.lng");
-    acq.Menu_Click(0);
+    acq.Menu_Click(cmd::Menu::StartStop);
     for (int s = 0; s < 3; ++s) second(epoch("5231.1234,N", "01324.5678,E", "545.4", "225.0", "027.0", "050.0"));
     // A pass that changes the speed is news for the speedometer, told once per change.
     announced.clear();

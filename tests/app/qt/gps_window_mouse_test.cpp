@@ -17,6 +17,7 @@
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/label.h"
 #include "app/qt/window/picture_box.h"
+#include "seams/menu_commands.h"
 #include "seams/mouse.h"
 
 namespace skyvane {
@@ -374,8 +375,8 @@ TEST(WindowPopUpMenu, ReturnsAfterTheChosenCommandsHandlerRan) {
         int chosenIndex;
     };
     const Case cases[] = {
-        {"format menu", "MFormat", 0, "MTMaus", 3},
-        {"surface menu under the menu bar", "Menu", 6, "MOber", 42},
+        {"format menu", "MFormat", 0, "MTMaus", cmd::MTMaus::FontColour},
+        {"surface menu under the menu bar", "Menu", cmd::Menu::SurfaceMenu, "MOber", cmd::MOber::Reset},
     };
     GPSWindow window;
     window.show();
@@ -422,7 +423,10 @@ TEST(WindowPopUpMenu, DismissedMenuRunsNothing) {
 
 TEST(WindowPopUpMenu, UnknownMenusPopUpNothing) {
     GPSWindow window;
-    for (const auto& [array, index] : {std::pair<const char*, int>{"Menu", 0}, {"Menu", 7}, {"MOber", 41}, {"Nichts", 0}}) {
+    for (const auto& [array, index] : {std::pair<const char*, int>{"Menu", cmd::Menu::StartStop},
+                                       {"Menu", 7},
+                                       {"MOber", cmd::MOber::Locked},
+                                       {"Nichts", 0}}) {
         SCOPED_TRACE(std::string(array) + " " + std::to_string(index));
         PopUpWatch watch;
         watch.arm([](QMenu* menu) { menu->hide(); });

@@ -19,8 +19,10 @@
 #include "app/qt/window/window_layout_redraw.h"
 #include "instruments/speedometer.h"
 #include "layout/proportions.h"
-#include "link/scripted_serial_port.h"
 #include "nmea/reception.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 #include "support/open_port_one.h"
 #include "support/user_mouse.h"
 
@@ -61,28 +63,21 @@ protected:
 
 // The window laid out as the program lays it out, its mouse and format menu wired, the surface
 // unlocked, and the acquisition started on port 1.
-struct Receiver {
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{1000, 0.5};
-    QtEventPump events;
-    ScriptedSerialPort port;
+struct Receiver : test::ConductorFixture<LayingOut, GPSWindow, QtEventPump> {
     WindowLayoutRedraw redraw{window};
-    PictureBoxSurfaces surfaces{window};
+    PictureBoxSurfaces pictureBoxes{window};
     test::OpenPortOne steps;
     ScriptedDialogs dialogs;
     test::UserMouse mouse;
-    LayingOut acq{Seams{window, boxes, clock, events, port}};
 
-    Receiver() {
-        port.addPort(1);
-        acq.setSurfaces(&surfaces);
+    Receiver()
+        : ConductorFixture(Options().startAt(1000).withPorts({1}).withTexts({{45, TextColumn, " poor"},
+                                                                             {46, TextColumn, " good"},
+                                                                             {47, TextColumn, " fair"},
+                                                                             {48, TextColumn, " none"}})) {
+        acq.setSurfaces(&pictureBoxes);
         acq.setCommandSteps(&steps);
-        acq.texts.cells[0][MenuCaptionColumn] = window.menuCaption("Menu", 0);
-        acq.texts.cells[45][TextColumn] = " poor";
-        acq.texts.cells[46][TextColumn] = " good";
-        acq.texts.cells[47][TextColumn] = " fair";
-        acq.texts.cells[48][TextColumn] = " none";
+        acq.texts.cells[0][MenuCaptionColumn] = window.menuCaption(ctl::Menu, cmd::Menu::StartStop);
         acq.session.setWindowProperties(&window);
         acq.session.setLayoutRedraw(&redraw);
         acq.editing.setFormatDialogs(&dialogs);
@@ -97,7 +92,7 @@ struct Receiver {
             static_cast<std::int32_t>(window.number(MainWindowName, NumberProperty::ScaleHeight).value_or(0));
         acq.session.PlacementDone = true;
         acq.editing.SurfaceUnlocked = true;
-        acq.Menu_Click(0);
+        acq.Menu_Click(cmd::Menu::StartStop);
     }
     ~Receiver() {
         window.setResizeHandler(nullptr);
@@ -115,8 +110,8 @@ struct Receiver {
         }
     }
     void bring(Acquiring state) {
-        if (state == Acquiring::Paused) acq.Menu_Click(1);
-        if (state == Acquiring::Stopped) acq.Menu_Click(0);
+        if (state == Acquiring::Paused) acq.Menu_Click(cmd::Menu::PauseContinue);
+        if (state == Acquiring::Stopped) acq.Menu_Click(cmd::Menu::StartStop);
         QApplication::processEvents();
     }
     void growWindow() {
@@ -164,7 +159,7 @@ TEST(InstrumentsAfterLayout, EveryBoxShowsItsInstrumentRightAfterItIsChanged) {
          [](Receiver& r, const char* name) {
              r.dialogs.colourAnswers = {0x402010};
              r.acq.editing.CurrentControl = name;
-             r.acq.editing.MTMaus_Click(4);
+             r.acq.editing.MTMaus_Click(cmd::MTMaus::BackColour);
          }},
     };
     for (const auto& state : States) {
@@ -189,7 +184,7 @@ TEST(InstrumentsAfterLayout, EveryBoxShowsItsInstrumentRightAfterItIsChanged) {
 
 // Where the needle would be at a speed: points along it, clear of the hub, in pixels.
 std::vector<QPoint> needlePoints(Receiver& r, int speed) {
-    DrawingSurface& tacho = *r.surfaces.surface("Anzeige_Tacho");
+    DrawingSurface& tacho = *r.pictureBoxes.surface("Anzeige_Tacho");
     const SpeedometerGeometry g =
         speedometerGeometry(tacho.width(), tacho.height(), tacho.fontSize(), dialConstantsFrom(r.acq.settings));
     const SurfacePoint tip = g.needleTip(speed);

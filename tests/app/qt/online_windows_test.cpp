@@ -13,6 +13,8 @@
 #include "support/http_test_server.h"
 #include "online/info_menu.h"
 #include "online/kml_file.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/online_fixture.h"
 
 using namespace skyvane;
@@ -51,7 +53,7 @@ protected:
 };
 
 TEST_F(OnlineWindowsTest, InfoDialogAsDesigned) {
-    app.MInfo_Click(6);
+    app.MInfo_Click(cmd::Minfo::Info);
     InfoDialog* form2 = app.Form2();
     ASSERT_NE(form2, nullptr);
     EXPECT_TRUE(form2->isVisible());
@@ -64,7 +66,7 @@ TEST_F(OnlineWindowsTest, InfoDialogAsDesigned) {
     EXPECT_EQ(form2->Command1()->text(), "&Close") << "ButtonTexts 4";
     EXPECT_TRUE(form2->Command1()->isDefault());
 
-    app.MInfo_Click(6);
+    app.MInfo_Click(cmd::Minfo::Info);
     EXPECT_EQ(app.Form2(), form2) << "shown again, not twice";
 
     QTest::mouseClick(form2->Command1(), Qt::LeftButton);
@@ -75,7 +77,7 @@ TEST_F(OnlineWindowsTest, InfoDialogAsDesigned) {
 
 TEST_F(OnlineWindowsTest, ButtonKeepsItsDesignCaptionWithoutAText) {
     app.texts.buttonTexts[4].clear();
-    app.MInfo_Click(6);
+    app.MInfo_Click(cmd::Minfo::Info);
     ASSERT_NE(app.Form2(), nullptr);
     EXPECT_EQ(app.Form2()->Command1()->text(), "&Schliessen");
 }
@@ -88,10 +90,10 @@ TEST_F(OnlineWindowsTest, HomepageLinkOpensTheHomepageOfTheLanguage) {
     for (const auto& c : cases) {
         shell.calls.clear();
         app.texts.currentLanguage = c.language;
-        app.MInfo_Click(6);
+        app.MInfo_Click(cmd::Minfo::Info);
         ASSERT_NE(app.Form2(), nullptr);
         QTest::mouseClick(app.Form2()->Label1(), Qt::LeftButton);
-        app.mainWindow().menuAction("Minfo", 1)->trigger();
+        app.mainWindow().menuAction(ctl::Minfo, cmd::Minfo::Homepage)->trigger();
         EXPECT_EQ(opened(), (std::vector<std::string>{c.homepage, c.homepage})) << c.language << ": link, then menu";
     }
 }
@@ -114,7 +116,7 @@ TEST_F(OnlineWindowsTest, UpdateNoticeShowsWhileTheServerIsAsked) {
 }
 
 TEST_F(OnlineWindowsTest, EndClosesTheOtherWindows) {
-    app.MInfo_Click(6);
+    app.MInfo_Click(cmd::Minfo::Info);
     ASSERT_NE(app.Form2(), nullptr);
     QPointer<InfoDialog> form2 = app.Form2();
     app.closeOtherWindows();
@@ -124,8 +126,8 @@ TEST_F(OnlineWindowsTest, EndClosesTheOtherWindows) {
 TEST_F(OnlineWindowsTest, ExtrasMenuOfTheWindow) {
     app.rs.LatDeg = 48.5;
     app.rs.LonDeg = 11.25;
-    app.mainWindow().menuAction("MExtra", 5)->trigger();
-    app.mainWindow().menuAction("MExtra", 4)->trigger();
+    app.mainWindow().menuAction(ctl::MExtra, cmd::MExtra::Map)->trigger();
+    app.mainWindow().menuAction(ctl::MExtra, cmd::MExtra::Kml)->trigger();
     const std::string kml = KmlFilePath(folders.program.string());
     EXPECT_EQ(opened(), (std::vector<std::string>{
                             "https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25", kml}));

@@ -11,7 +11,7 @@
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/painter_surface.h"
 #include "app/qt/window/picture_box.h"
-#include "link/scripted_serial_port.h"
+#include "support/conductor_fixture.h"
 
 using namespace skyvane;
 
@@ -59,12 +59,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock;
-    NoEvents events;
-    ScriptedSerialPort port;
-    Acquisition acq{{window, boxes, clock, events, port}};
+    test::ConductorFixture<Acquisition, GPSWindow> program(test::ConductorOptions().startAt(0));
+    GPSWindow& window = program.window;
+    Acquisition& acq = program.acq;
     PictureBoxSurfaces surfaces(window);
     acq.setSurfaces(&surfaces);
 

@@ -24,8 +24,10 @@
 #include "instruments/compass.h"
 #include "instruments/sky_view.h"
 #include "instruments/speedometer.h"
-#include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
 #include "seams/dialogs.h"
+#include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 #include "support/open_port_one.h"
 
 using namespace skyvane;
@@ -51,24 +53,17 @@ public:
     }
 };
 
-struct LiveWindow {
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{1000, 0.5};
-    QtEventPump events;
-    ScriptedSerialPort port;
-    PictureBoxSurfaces surfaces{window};
+struct LiveWindow : test::ConductorFixture<Acquisition, GPSWindow, QtEventPump> {
+    PictureBoxSurfaces pictureBoxes{window};
     OpenPortOne steps;
-    Acquisition acq{{window, boxes, clock, events, port}};
 
-    LiveWindow() {
-        port.addPort(1);
-        acq.setSurfaces(&surfaces);
+    LiveWindow() : ConductorFixture(Options().startAt(1000).withPorts({1})) {
+        acq.setSurfaces(&pictureBoxes);
         acq.setCommandSteps(&steps);
-        acq.texts.cells[0][MenuCaptionColumn] = window.menuCaption("Menu", 0);
+        acq.texts.cells[0][MenuCaptionColumn] = window.menuCaption(ctl::Menu, cmd::Menu::StartStop);
         window.show();
         QApplication::processEvents();
-        acq.Menu_Click(0);
+        acq.Menu_Click(cmd::Menu::StartStop);
     }
     // A second of the cycle: the epoch arrives, ten ticks 100 ms apart, each followed by what
     // the event loop paints.
@@ -161,9 +156,9 @@ TEST(Repaint, AResizedOrRestyledBoxShowsNoStalePicture) {
     const QImage compassShown = compass.canvas().copy();
     const QImage satsShown = sats.canvas().copy();
     compass.clear();
-    paintCompass(*live.surfaces.surface("Anzeige_Kompass"), live.acq.rs.Course);
+    paintCompass(*live.pictureBoxes.surface("Anzeige_Kompass"), live.acq.rs.Course);
     sats.clear();
-    drawSkyView(*live.surfaces.surface("Anzeige_Sats"), satellitesInView(live.acq.rs));
+    drawSkyView(*live.pictureBoxes.surface("Anzeige_Sats"), satellitesInView(live.acq.rs));
     EXPECT_TRUE(compass.canvas() == compassShown) << "the resized compass";
     EXPECT_TRUE(sats.canvas() == satsShown) << "the sky view with its new font";
     EXPECT_TRUE(bar.canvas() == barBefore) << "the signal bar cleared in between";
@@ -182,7 +177,7 @@ TEST(Repaint, KeptDialsAndRingsDrawAsFromScratch) {
 
     const auto drawnAsFromScratch = [&](const char* name, const std::function<void(DrawingSurface&)>& draw) {
         PictureBox& box = *live.window.pictureBox(name);
-        draw(*live.surfaces.surface(name));
+        draw(*live.pictureBoxes.surface(name));
         const QImage kept = box.picture().copy();
         const QFont keptFont = box.font();
         const QColor keptFore = box.foreColor();

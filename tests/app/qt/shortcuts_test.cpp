@@ -10,7 +10,9 @@
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/label.h"
 #include "app/qt/window/picture_box.h"
-#include "link/scripted_serial_port.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
+#include "support/conductor_fixture.h"
 
 using namespace skyvane;
 
@@ -32,14 +34,10 @@ protected:
 
 const std::string MapAt48_5_11_25 = "https://www.openstreetmap.org/?mlat=48.5&mlon=11.25#map=8/48.5/11.25";
 
-class ShortcutsTest : public ::testing::Test {
+class ShortcutsTest : public ::testing::Test,
+                      protected test::ConductorFixture<TestAcquisition, GPSWindow, QtEventPump> {
 protected:
-    ShortcutsTest() {
-        port.addPort(1);
-        acq.texts.cells[0][MenuCaptionColumn] = "Start";
-        acq.texts.cells[1][MenuCaptionColumn] = "&Pause";
-        acq.texts.cells[2][MenuCaptionColumn] = "&Stop";
-        acq.texts.cells[3][MenuCaptionColumn] = "&Weiter";
+    ShortcutsTest() : ConductorFixture(Options().startAt(50000).withPorts({1}).withMenuBar(test::MenuBar::Captions)) {
         acq.online.shell = &shell;
         connectShortcuts(window, acq);
         window.show();
@@ -58,27 +56,21 @@ protected:
         return files;
     }
 
-    GPSWindow window;
-    RecordingMessageBoxes boxes;
-    VirtualClock clock{50000, 0.5};
-    QtEventPump events;
-    ScriptedSerialPort port;
-    TestAcquisition acq{{window, boxes, clock, events, port}};
     RecordingShell shell;
 };
 
 TEST_F(ShortcutsTest, F2StartsAndStops) {
     key(Qt::Key_F2);
     EXPECT_TRUE(running());
-    EXPECT_EQ(window.menuCaption("Menu", 0), "&Stop");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "&Stop");
     key(Qt::Key_F2);
     EXPECT_FALSE(running());
-    EXPECT_EQ(window.menuCaption("Menu", 0), "Start");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
     EXPECT_EQ(acq.linkSetUps, 1);
 }
 
 TEST_F(ShortcutsTest, F2DoesNothingWhileItemZeroIsDisabled) {
-    window.setMenuEnabled("Menu", 0, false);
+    window.setMenuEnabled(ctl::Menu, cmd::Menu::StartStop, false);
     key(Qt::Key_F2);
     EXPECT_FALSE(running());
     EXPECT_EQ(acq.linkSetUps, 0);
@@ -112,7 +104,7 @@ TEST_F(ShortcutsTest, EscapeStopsOnlyARunningAcquisition) {
     ASSERT_TRUE(running());
     key(Qt::Key_Escape);
     EXPECT_FALSE(running());
-    EXPECT_EQ(window.menuCaption("Menu", 0), "Start");
+    EXPECT_EQ(window.menuCaption(ctl::Menu, cmd::Menu::StartStop), "Start");
 }
 
 TEST_F(ShortcutsTest, KOpensTheMapOnlyWithAPosition) {

@@ -11,6 +11,8 @@
 #include "app/qt/window/label.h"
 #include "app/qt/window/painter_surface.h"
 #include "app/qt/window/picture_box.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/laid_out_window.h"
 #include "support/user_mouse.h"
 
@@ -74,14 +76,14 @@ protected:
 };
 
 TEST_F(SurfaceMouseTest, TheLockTogglesFromTheBackgroundMenuAndReturnsAfterTwoClicks) {
-    EXPECT_TRUE(window.menuChecked("MOber", 41)) << "locked at start";
+    EXPECT_TRUE(window.menuChecked(ctl::MOber, cmd::MOber::Locked)) << "locked at start";
     toggleLock();
     EXPECT_TRUE(seen[QStringLiteral("Oberfl\u00e4che gesperrt")].checked) << "the menu showed the lock on";
     EXPECT_TRUE(acq.editing.SurfaceUnlocked);
-    EXPECT_FALSE(window.menuChecked("MOber", 41));
+    EXPECT_FALSE(window.menuChecked(ctl::MOber, cmd::MOber::Locked));
     toggleLock();
     EXPECT_FALSE(acq.editing.SurfaceUnlocked);
-    EXPECT_TRUE(window.menuChecked("MOber", 41));
+    EXPECT_TRUE(window.menuChecked(ctl::MOber, cmd::MOber::Locked));
 }
 
 TEST_F(SurfaceMouseTest, UnlockedTheCompassMovesByItsUpperLeftQuarterAndResizesElsewhere) {
@@ -225,8 +227,8 @@ TEST_F(SurfaceMouseTest, ACancelledColourDialogKeepsTheColour) {
 }
 
 TEST_F(SurfaceMouseTest, ANewFontColourForTheSignalBarShowsAtOnceWhileStopped) {
-    PictureBoxSurfaces surfaces{window};
-    acq.setSurfaces(&surfaces);
+    PictureBoxSurfaces pictureBoxes{window};
+    acq.setSurfaces(&pictureBoxes);
     acq.rs.Hdop = 1.2;
     acq.rs.SatsInUse = "7";
     const QColor chosen(10, 200, 250);

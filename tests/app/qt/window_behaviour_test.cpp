@@ -17,6 +17,8 @@
 #include "app/qt/platform/qt_seams.h"
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/label.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 namespace {
@@ -58,9 +60,9 @@ TEST(WindowCaptions, RoundTripWindows1252) {
          [](const GPSWindow& w) { return w.windowTitle(); },
          "Skyvane - COM3 \x96 \xA9", QStringLiteral("Skyvane - COM3 – ©")},
         {"menu caption with accelerator",
-         [](GPSWindow& w, const std::string& t) { w.setMenuCaption("Menu", 6, t); },
-         [](const GPSWindow& w) { return w.menuCaption("Menu", 6); },
-         [](const GPSWindow& w) { return w.menuAction("Menu", 6)->text(); },
+         [](GPSWindow& w, const std::string& t) { w.setMenuCaption(ctl::Menu, cmd::Menu::SurfaceMenu, t); },
+         [](const GPSWindow& w) { return w.menuCaption(ctl::Menu, cmd::Menu::SurfaceMenu); },
+         [](const GPSWindow& w) { return w.menuAction(ctl::Menu, cmd::Menu::SurfaceMenu)->text(); },
          "&Oberfl\xE4" "che", QStringLiteral("&Oberfläche")},
     };
     for (const CaptionCase& c : cases) {

@@ -2,6 +2,8 @@
 // handler, as the program wires them.
 #include <gtest/gtest.h>
 
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 #include "support/laid_out_window.h"
 
 namespace skyvane {
@@ -28,7 +30,7 @@ TEST_F(WindowResizeTest, DoublingTheWindowDoublesPlacesSizesAndFonts) {
                 PixelSlack)
         << "the right-aligned clock keeps its right edge where the window puts it";
     EXPECT_EQ(number("Anzeige_Sats", NumberProperty::Width), number("Anzeige_Sats", NumberProperty::Height));
-    EXPECT_TRUE(window.menuEnabled("Menu", 0));
+    EXPECT_TRUE(window.menuEnabled(ctl::Menu, cmd::Menu::StartStop));
     EXPECT_NEAR(acq.session.LastScaleWidth, 2 * innerWidth, PixelSlack);
 }
 

@@ -10,6 +10,8 @@
 
 #include "app/qt/window/gps_window.h"
 #include "base/cp1252.h"
+#include "seams/control_names.h"
+#include "seams/menu_commands.h"
 
 namespace skyvane {
 namespace {
@@ -80,21 +82,25 @@ TEST(WindowMenus, EveryItemHasItsDesignState) {
 TEST(WindowMenus, ItemsKeepTheirIndexOrderInsideTheirMenu) {
     GPSWindow window;
     std::vector<QAction*> info;
-    for (int index : {1, 4, 6, 8, 9}) info.push_back(window.menuAction("Minfo", index));
-    const QList<QAction*> shown = window.subMenu("Menu", 15)->actions();
+    using namespace cmd::Minfo;
+    for (int index : {Homepage, InfoSeparator, Info, UpdateSeparator, Update})
+        info.push_back(window.menuAction(ctl::Minfo, index));
+    const QList<QAction*> shown = window.subMenu(ctl::Menu, cmd::Menu::InfoMenu)->actions();
     EXPECT_EQ(std::vector<QAction*>(shown.begin(), shown.end()), info);
 }
 
 TEST(WindowMenus, RecordingTheLineIsATickedItem) {
     GPSWindow window;
-    QAction* record = window.menuAction("MExtra", 6);
+    using namespace cmd::MExtra;
+    QAction* record = window.menuAction(ctl::MExtra, Record);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->isCheckable());
-    window.setMenuChecked("MExtra", 6, true);
+    window.setMenuChecked(ctl::MExtra, Record, true);
     EXPECT_TRUE(record->isChecked());
     std::vector<QAction*> tools;
-    for (int index : {4, 5, 6, 7, 8, 9}) tools.push_back(window.menuAction("MExtra", index));
-    const QList<QAction*> shown = window.subMenu("Menu", 13)->actions();
+    for (int index : {Kml, Map, Record, Play, PlaySpeed, SaveTrack})
+        tools.push_back(window.menuAction(ctl::MExtra, index));
+    const QList<QAction*> shown = window.subMenu(ctl::Menu, cmd::Menu::ToolsMenu)->actions();
     EXPECT_EQ(std::vector<QAction*>(shown.begin(), shown.end()), tools);
 }
 
@@ -121,24 +127,26 @@ TEST(WindowMenus, FormatMenuIsHiddenFromTheMenuBar) {
     EXPECT_EQ(window.formatMenu()->title(), QStringLiteral("Labelformat"));
     EXPECT_TRUE(window.menuBar()->actions().contains(window.formatMenu()->menuAction()));
     EXPECT_FALSE(window.formatMenu()->menuAction()->isVisible());
-    EXPECT_EQ(window.subMenu("Menu", 6)->actions().size(), 2) << "surface menu usable as pop-up";
+    EXPECT_EQ(window.subMenu(ctl::Menu, cmd::Menu::SurfaceMenu)->actions().size(), 2)
+        << "surface menu usable as pop-up";
 }
 
 TEST(WindowMenus, DashCaptionTogglesSeparator) {
     GPSWindow window;
-    QAction* item = window.menuAction("Minfo", 4);
+    using cmd::Minfo::InfoSeparator;
+    QAction* item = window.menuAction(ctl::Minfo, InfoSeparator);
 
-    window.setMenuCaption("Minfo", 4, "\xDC" "ber");
+    window.setMenuCaption(ctl::Minfo, InfoSeparator, "\xDC" "ber");
     EXPECT_FALSE(item->isSeparator());
     EXPECT_EQ(item->text(), QStringLiteral("Über"));
-    EXPECT_EQ(window.menuCaption("Minfo", 4), "\xDC" "ber");
+    EXPECT_EQ(window.menuCaption(ctl::Minfo, InfoSeparator), "\xDC" "ber");
 
-    window.setMenuCaption("Minfo", 4, "-");
+    window.setMenuCaption(ctl::Minfo, InfoSeparator, "-");
     EXPECT_TRUE(item->isSeparator());
-    EXPECT_EQ(window.menuCaption("Minfo", 4), "-");
+    EXPECT_EQ(window.menuCaption(ctl::Minfo, InfoSeparator), "-");
 
-    window.setMenuCaption("Menu", 15, "-");
-    EXPECT_FALSE(window.menuAction("Menu", 15)->isSeparator()) << "a menu holding items stays one";
+    window.setMenuCaption(ctl::Menu, cmd::Menu::InfoMenu, "-");
+    EXPECT_FALSE(window.menuAction(ctl::Menu, cmd::Menu::InfoMenu)->isSeparator()) << "a menu holding items stays one";
 }
 
 struct Click {
@@ -156,16 +164,18 @@ TEST(WindowMenus, MenuBarCommandsAreClickedDirectly) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto clickOnBar = [&](int index) {
         QMenuBar* bar = window.menuBar();
-        const QPoint at = bar->actionGeometry(window.menuAction("Menu", index)).center();
+        const QPoint at = bar->actionGeometry(window.menuAction(ctl::Menu, index)).center();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
     };
 
-    clickOnBar(0);
-    clickOnBar(1);  // disabled until Start
-    window.setMenuEnabled("Menu", 1, true);
-    clickOnBar(1);
-    clickOnBar(16);
+    using namespace cmd::Menu;
+    clickOnBar(StartStop);
+    clickOnBar(PauseContinue);  // disabled until Start
+    window.setMenuEnabled(ctl::Menu, PauseContinue, true);
+    clickOnBar(PauseContinue);
+    clickOnBar(End);
 
+    // The window hands on the bare index.
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(clicks[0].array, "Menu");
     EXPECT_EQ(clicks[0].index, 0);
@@ -180,10 +190,12 @@ TEST(WindowMenus, ClickReportsArrayAndIndexButLeavesTheTickToTheHandler) {
         clicks.push_back({std::string(array), index});
     });
 
-    window.menuAction("MOber", 41)->trigger();
-    window.menuAction("MTMaus", 5)->trigger();
-    window.menuAction("Minfo", 9)->trigger();
+    using cmd::MOber::Locked, cmd::MTMaus::Transparent;
+    window.menuAction(ctl::MOber, Locked)->trigger();
+    window.menuAction(ctl::MTMaus, Transparent)->trigger();
+    window.menuAction(ctl::Minfo, cmd::Minfo::Update)->trigger();
 
+    // The window hands on the array's name and the bare index.
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(clicks[0].array, "MOber");
     EXPECT_EQ(clicks[0].index, 41);
@@ -191,13 +203,13 @@ TEST(WindowMenus, ClickReportsArrayAndIndexButLeavesTheTickToTheHandler) {
     EXPECT_EQ(clicks[1].index, 5);
     EXPECT_EQ(clicks[2].array, "Minfo");
     EXPECT_EQ(clicks[2].index, 9);
-    EXPECT_TRUE(window.menuChecked("MOber", 41));
-    EXPECT_FALSE(window.menuChecked("MTMaus", 5));
+    EXPECT_TRUE(window.menuChecked(ctl::MOber, Locked));
+    EXPECT_FALSE(window.menuChecked(ctl::MTMaus, Transparent));
 
-    window.setMenuChecked("MOber", 41, false);
-    window.setMenuChecked("MTMaus", 5, true);
-    EXPECT_FALSE(window.menuChecked("MOber", 41));
-    EXPECT_TRUE(window.menuChecked("MTMaus", 5));
+    window.setMenuChecked(ctl::MOber, Locked, false);
+    window.setMenuChecked(ctl::MTMaus, Transparent, true);
+    EXPECT_FALSE(window.menuChecked(ctl::MOber, Locked));
+    EXPECT_TRUE(window.menuChecked(ctl::MTMaus, Transparent));
 }
 
 }  // namespace
