@@ -166,13 +166,13 @@ TEST_F(AcquisitionDrawing, EventsRunBetweenTheCompassAndTheSkyView) {
     acq.rs.GsvSeen = 1;
     std::vector<std::size_t> compassOps, skyOps;
     events.whileServing = [&] {
-        compassOps.push_back(boxes["Anzeige_Kompass"].ops.size());
-        skyOps.push_back(boxes["Anzeige_Sats"].ops.size());
+        compassOps.push_back(surfaces["Anzeige_Kompass"].ops.size());
+        skyOps.push_back(surfaces["Anzeige_Sats"].ops.size());
     };
     acq.drawInstruments();
-    EXPECT_EQ(compassOps, std::vector<std::size_t>{boxes["Anzeige_Kompass"].ops.size()}) << "once, the needle drawn";
+    EXPECT_EQ(compassOps, std::vector<std::size_t>{surfaces["Anzeige_Kompass"].ops.size()}) << "once, the needle drawn";
     EXPECT_EQ(skyOps, std::vector<std::size_t>{0}) << "the sky view not yet begun";
-    EXPECT_FALSE(boxes["Anzeige_Sats"].ops.empty());
+    EXPECT_FALSE(surfaces["Anzeige_Sats"].ops.empty());
 }
 
 // Drawing from the stored state reads it and changes none of it, and a second drawing of the
@@ -199,14 +199,14 @@ TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain
     const ReceiverState stateBefore = rs;
     const ProfileState profileBefore = acq.profile;
 
-    Boxes first, second;
-    for (Boxes* drawn : {&first, &second}) {
+    test::RecordingSurfaces first(DesignBoxes), second(DesignBoxes);
+    for (test::RecordingSurfaces* drawn : {&first, &second}) {
         acq.setSurfaces(drawn);
         acq.redrawInstruments();
         EXPECT_TRUE(acq.rs == stateBefore);
         EXPECT_TRUE(acq.profile == profileBefore);
     }
-    for (auto& [name, box] : first.boxes) {
+    for (auto& [name, box] : first) {
         EXPECT_FALSE(box->ops.empty()) << name;
         EXPECT_TRUE(box->ops == second[name].ops) << name;
     }
