@@ -248,7 +248,7 @@ void Acquisition::redrawInstruments() {
     }
     // The next tick may be far off (none comes while paused) and draws only what its sentence
     // makes due, so the boxes are drawn here from what the labels show, and the request is done.
-    showSpeedometer(rs.Speed, Occasion::StoredState);
+    showStoredSpeedometer();
     drawCompass(Occasion::StoredState);
     drawSkyView(Occasion::StoredState);
     drawProfile(Occasion::StoredState);
@@ -259,8 +259,6 @@ void Acquisition::redrawInstruments() {
 DrawingSurface* Acquisition::surface(std::string_view boxName) {
     return surfaces_ != nullptr ? surfaces_->surface(std::string(boxName)) : nullptr;
 }
-
-void Acquisition::drawSpeedometer(int needleSpeed) { showSpeedometer(needleSpeed, Occasion::Pass); }
 
 namespace {
 
@@ -280,15 +278,27 @@ bool Acquisition::drawsAnyway(Occasion occasion) const {
     return occasion == Occasion::Pass && rs.RedrawRequest != 0;
 }
 
-void Acquisition::showSpeedometer(int needleSpeed, Occasion occasion) {
-    if (DrawingSurface* box = surface(ctl::Anzeige_Tacho)) {
-        // A pass draws the dial every time it asks.
-        const DialConstants dial = dialConstantsFrom(settings);
-        drawUnlessShown(speedometerDrawn_, *box, std::tuple{lookOf(*box), needleSpeed, rs.SpeedMean, rs.SpeedMax, dial},
-                        occasion == Occasion::Pass, [&] { TachoDarstellen(*box, rs, needleSpeed, dial); });
-        window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
-                                   describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
+// A pass draws the dial every time it asks.
+void Acquisition::drawSpeedometer(int needleSpeed) {
+    DrawingSurface* box = surface(ctl::Anzeige_Tacho);
+    if (box == nullptr) return;
+    const DialConstants dial = dialConstantsFrom(settings);
+    TachoDarstellen(*box, rs, needleSpeed, dial);
+    speedometerDrawn_.remember(*box, std::tuple{lookOf(*box), needleSpeed, rs.SpeedMean, rs.SpeedMax, dial});
+    window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
+                               describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
+}
+
+void Acquisition::showStoredSpeedometer() {
+    DrawingSurface* box = surface(ctl::Anzeige_Tacho);
+    if (box == nullptr) return;
+    if (!speedometerDrawn_.holds(*box, std::tuple{lookOf(*box), static_cast<int>(rs.Speed), rs.SpeedMean, rs.SpeedMax,
+                                                  dialConstantsFrom(settings)})) {
+        drawSpeedometer(rs.Speed);
+        return;
     }
+    window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
+                               describeSpeed(texts, rs.Speed, rs.SpeedMean, rs.SpeedMax));
 }
 
 void Acquisition::drawCompass(Occasion occasion) {

@@ -174,7 +174,8 @@ private:
     // the stored state whatever that condition, unless the box still shows that very drawing.
     enum class Occasion { Pass, StoredState };
     bool drawsAnyway(Occasion occasion) const;
-    void showSpeedometer(int needleSpeed, Occasion occasion);
+    // The speedometer from the stored state, unless its box shows that drawing already.
+    void showStoredSpeedometer();
     void drawCompass(Occasion occasion);
     void drawSkyView(Occasion occasion);
     void drawProfile(Occasion occasion);
