@@ -81,7 +81,7 @@ bool profileDue(const ReceiverState& rs) {
     // A receiver with several fixes a second adds one sample a second, as one with one fix a
     // second does: the profile runs over the distance travelled, at the same scale.
     const bool newSample = rs.GgaSeen == 1 && !laterFixOfTheSameSecond(rs.GgaTime, rs.ProfileSampleTime);
-    if (rs.RedrawRequest != 0 || (newSample && (rs.Speed > 0 || rs.LabelsShown == 0))) return true;
+    if (rs.RedrawRequest != Redraw::None || (newSample && (rs.Speed > 0 || rs.LabelsShown == 0))) return true;
     return rs.Speed == 0 && rs.LastDrawnSpeed > 0;
 }
 

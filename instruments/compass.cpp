@@ -100,7 +100,7 @@ std::optional<int> compassNeedleWidth(double h) {
 }
 
 bool compassDue(const ReceiverState& rs) {
-    return rs.RedrawRequest != 0 || (rs.SpeedSeen == 1 && rs.Speed > 0);
+    return rs.RedrawRequest != Redraw::None || (rs.SpeedSeen == 1 && rs.Speed > 0);
 }
 
 namespace {

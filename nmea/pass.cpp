@@ -241,7 +241,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     rs.resetPassValues();
 
     Step from = Step::Intake;
-    const bool redraw = !rs.AcquisitionRunning && rs.RedrawRequest != 0;
+    const bool redraw = !rs.AcquisitionRunning && rs.RedrawRequest != Redraw::None;
     if (redraw) {
         // Redraw from the stored state while stopped. The instruments show what the labels
         // show: the needle the speed they were written with, the bar the colour of the rating
@@ -252,10 +252,10 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         rs.SpeedSeen = true;
         rs.GsvSeen = true;
         if (rs.Hdop == 0) rs.Hdop = 50;
-        if (rs.RedrawRequest == 1) {
+        if (rs.RedrawRequest == Redraw::LabelsAndInstruments) {
             env.steps.refreshOdometerLabel(env);
             from = Step::PositionCopy;
-        } else if (rs.RedrawRequest == 2) {
+        } else if (rs.RedrawRequest == Redraw::InstrumentsOnly) {
             env.hooks.redrawSpeedometer(rs.NeedleSpeed);
             from = Step::Instruments;
         } else {
@@ -298,7 +298,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     }
     if (from <= Step::Instruments) {
         env.hooks.drawInstruments();
-        if (rs.RedrawRequest == 0 && SecondOfMinute(env.clock.timeOfDay()) == 10 && rs.Speed > 200)
+        if (rs.RedrawRequest == Redraw::None && SecondOfMinute(env.clock.timeOfDay()) == 10 && rs.Speed > 200)
             env.hooks.MInfo_Click(cmd::Minfo::Info);
         // No fix for too long while sentences still arrive.
         if (rs.StaleCount > 180 && msSince(env.clock.tickCount(), rs.PrevSentenceAt) < 300000) {
@@ -308,7 +308,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
     }
     if (from <= Step::Consume) {
         rs.RxBuffer.erase(0, static_cast<std::size_t>(report.consumedLength));
-        rs.RedrawRequest = 0;
+        rs.RedrawRequest = Redraw::None;
         rs.Speed = static_cast<std::int16_t>(rs.NeedleSpeed);
     }
     if (from <= Step::Close) {

@@ -66,11 +66,15 @@ enum class LinkStage : int {
     PassRunning = 10,  // a decoding pass is running and may serve events
 };
 
+// What a redraw from the stored state asks for: after the start-up or a restyled label, the
+// labels and the instruments; after a layout change, the instruments alone.
+enum class Redraw : std::uint8_t { None = 0, LabelsAndInstruments = 1, InstrumentsOnly = 2 };
+
 struct ReceiverState {
     // Acquisition control and cycle bookkeeping.
     bool AcquisitionRunning = false;
     bool Paused = false;
-    std::uint8_t RedrawRequest = 0;  // 1 labels and instruments, 2 instruments only
+    Redraw RedrawRequest = Redraw::None;
     LinkStage LinkPhase = LinkStage::Idle;
     std::uint8_t PortNumber = 0;
     std::string RxBuffer;

@@ -149,7 +149,7 @@ void Acquisition::end() {
 }
 
 void Acquisition::Ablauf() {
-    if (rs.RedrawRequest != 0) {
+    if (rs.RedrawRequest != Redraw::None) {
         runPass();
         return;
     }
@@ -226,7 +226,7 @@ bool Acquisition::Form_QueryUnload(int unloadMode) {
 void Acquisition::Form_Unload() { shell().UnhookMainWindow(); }
 
 void Acquisition::positionText() {
-    PositionDarstellen(window(), texts, rs.RedrawRequest != 0, rs.LatText, rs.LonText, rs.LatHemisphere,
+    PositionDarstellen(window(), texts, rs.RedrawRequest != Redraw::None, rs.LatText, rs.LonText, rs.LatHemisphere,
                        rs.LonHemisphere);
 }
 
@@ -242,7 +242,7 @@ void Acquisition::redrawInstruments() {
         redrawAfterPass_ = true;
         return;
     }
-    if (!rs.AcquisitionRunning && rs.RedrawRequest != 0) {
+    if (!rs.AcquisitionRunning && rs.RedrawRequest != Redraw::None) {
         Ablauf();
         return;
     }
@@ -253,7 +253,7 @@ void Acquisition::redrawInstruments() {
     drawSkyView(Occasion::StoredState);
     drawProfile(Occasion::StoredState);
     drawSignalBar(Occasion::StoredState);
-    rs.RedrawRequest = 0;
+    rs.RedrawRequest = Redraw::None;
 }
 
 DrawingSurface* Acquisition::surface(std::string_view boxName) {
@@ -275,7 +275,7 @@ void drawUnlessShown(LastDrawing<Inputs>& last, DrawingSurface& box, std::type_i
 }  // namespace
 
 bool Acquisition::drawsAnyway(Occasion occasion) const {
-    return occasion == Occasion::Pass && rs.RedrawRequest != 0;
+    return occasion == Occasion::Pass && rs.RedrawRequest != Redraw::None;
 }
 
 // A pass draws the dial every time it asks.
@@ -357,7 +357,7 @@ void Acquisition::drawProfile(Occasion occasion) {
         const SurfaceLook look = lookOf(*box);
         if (pass || !profileDrawn_.holds(*box, look)) {
             sampleProfile(profile, box->width(), static_cast<float>(rs.AltitudeSmoothed), rs.Speed,
-                          pass && rs.AcquisitionRunning, !pass || rs.RedrawRequest != 0);
+                          pass && rs.AcquisitionRunning, !pass || rs.RedrawRequest != Redraw::None);
             HoehenprofilDarstellen(profile, ProfileEnv{*box, window(), texts});
             GeschwindigkeitsprofilDarstellen(profile, *box);
             profileDrawn_.remember(*box, look);

@@ -162,7 +162,7 @@ void WindowSession::INILaden(const TimeZone& zone) {
 
 void WindowSession::EinstUmsetzen(const TimeZone& zone) {
     acq_.rs.UtcOffsetHours = static_cast<float>(UtcOffsetMinutes(zone, false)) / 60.0f;
-    acq_.rs.RedrawRequest = 1;
+    acq_.rs.RedrawRequest = Redraw::LabelsAndInstruments;
     if (!acq_.rs.AcquisitionRunning) acq_.Ablauf();
 }
 

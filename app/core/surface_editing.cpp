@@ -301,7 +301,7 @@ void SurfaceEditing::PopFormat() {
 
 void SurfaceEditing::redrawAfterRestyle() {
     // At once also while running or paused: a pass draws only what its sentence makes due.
-    if (acq_.rs.RedrawRequest != 0) acq_.redrawInstruments();
+    if (acq_.rs.RedrawRequest != Redraw::None) acq_.redrawInstruments();
 }
 
 void SurfaceEditing::MTMaus_Click(int index) {
@@ -326,7 +326,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
                 c.setFlag(control, FlagProperty::FontItalic, chosen->italic);
                 c.setFlag(control, FlagProperty::FontStrikethru, chosen->strikethru);
                 c.setFlag(control, FlagProperty::FontUnderline, chosen->underline);
-                if (box) acq_.rs.RedrawRequest = 1;
+                if (box) acq_.rs.RedrawRequest = Redraw::LabelsAndInstruments;
             }
             // Also after a cancel: the layout keeps whatever size the font has now in
             // proportion to the window.
@@ -343,7 +343,7 @@ void SurfaceEditing::MTMaus_Click(int index) {
             const std::uint32_t preset = c.colour(control, ColourProperty::ForeColor).value_or(0);
             if (const auto chosen = dialogs_ ? dialogs_->ShowColor(preset) : std::nullopt)
                 c.setColour(control, ColourProperty::ForeColor, *chosen);
-            if (box) acq_.rs.RedrawRequest = 1;
+            if (box) acq_.rs.RedrawRequest = Redraw::LabelsAndInstruments;
             CurrentControl.clear();
             redrawAfterRestyle();
             break;

@@ -33,7 +33,7 @@ void WindowSession::layoutAndRedraw() {
     // out window.
     acq_.window().setMenuEnabled(ctl::Menu, cmd::Menu::StartStop, false);
     layout_->arrange(LastScaleWidth, LastScaleHeight);
-    acq_.rs.RedrawRequest = 2;
+    acq_.rs.RedrawRequest = Redraw::InstrumentsOnly;
     // The boxes are cleared: they show their instruments again at once, also while running or
     // paused, when no tick may come soon to draw them.
     acq_.redrawInstruments();

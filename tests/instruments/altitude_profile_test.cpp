@@ -495,18 +495,18 @@ TEST(ProfileDrawing, OddBoxesDrawWithoutFailing) {
 TEST(ProfileDue, WhenThePassDrawsTheProfile) {
     struct Case {
         const char* legend;
-        std::uint8_t redraw;
+        Redraw redraw;
         int gga, speed, labelsShown, lastDrawnSpeed;
         bool due;
     } cases[] = {
-        {"redraw request", 2, 0, 0, 1, 0, true},
-        {"GGA while moving", 0, 1, 30, 1, 30, true},
-        {"GGA before the first speed labels", 0, 1, 0, 0, 0, true},
-        {"GGA at a standstill", 0, 1, 0, 1, 0, false},
-        {"just stopped: one more sample", 0, 0, 0, 1, 30, true},
-        {"just stopped, with GGA", 0, 1, 0, 1, 30, true},
-        {"moving but no GGA in this pass", 0, 0, 30, 1, 30, false},
-        {"nothing new", 0, 0, 0, 1, 0, false},
+        {"redraw request", Redraw::InstrumentsOnly, 0, 0, 1, 0, true},
+        {"GGA while moving", Redraw::None, 1, 30, 1, 30, true},
+        {"GGA before the first speed labels", Redraw::None, 1, 0, 0, 0, true},
+        {"GGA at a standstill", Redraw::None, 1, 0, 1, 0, false},
+        {"just stopped: one more sample", Redraw::None, 0, 0, 1, 30, true},
+        {"just stopped, with GGA", Redraw::None, 1, 0, 1, 30, true},
+        {"moving but no GGA in this pass", Redraw::None, 0, 30, 1, 30, false},
+        {"nothing new", Redraw::None, 0, 0, 1, 0, false},
     };
     for (const auto& c : cases) {
         ReceiverState rs;

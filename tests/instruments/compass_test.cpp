@@ -256,7 +256,7 @@ TEST(Compass, DrawnOnRedrawOrWhileMoving) {
     };
     for (const auto& c : cases) {
         ReceiverState rs;
-        rs.RedrawRequest = static_cast<std::uint8_t>(c.redraw);
+        rs.RedrawRequest = static_cast<Redraw>(c.redraw);
         rs.SpeedSeen = c.speedSeen;
         rs.Speed = static_cast<std::int16_t>(c.speed);
         EXPECT_EQ(compassDue(rs), c.due) << c.legend;

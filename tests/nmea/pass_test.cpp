@@ -118,11 +118,11 @@ TEST(PassIntake, FewerThanThreeWaitingBytesWait) {
 TEST(PassIntake, ShortBufferIsNotDecoded) {
     PassFixture f;
     f.rs.Speed = 40;
-    f.rs.RedrawRequest = 1;
+    f.rs.RedrawRequest = Redraw::LabelsAndInstruments;
     const PassReport r = f.pass("$GPGGA,1*00\r\n$GP");
     EXPECT_FALSE(r.decoded);
     EXPECT_EQ(f.rs.Speed, 40) << "the end steps that reset the speed are skipped";
-    EXPECT_EQ(f.rs.RedrawRequest, 1);
+    EXPECT_EQ(f.rs.RedrawRequest, Redraw::LabelsAndInstruments);
     EXPECT_EQ(f.rs.LinkPhase, LinkStage::Idle);
 }
 
@@ -363,12 +363,12 @@ TEST(PassEntry, RedrawWhileStopped) {
     f.port.close();
     f.rs.Speed = 42;
     f.rs.LatText = "4807.038";
-    f.rs.RedrawRequest = 1;
+    f.rs.RedrawRequest = Redraw::LabelsAndInstruments;
     f.pass();
     EXPECT_EQ(f.rs.Hdop, 50) << "an unknown HDOP rates as poor";
     EXPECT_EQ(f.rs.GsvSeen, 1);
     EXPECT_EQ(f.rs.PrevLatText, "4807.038");
-    EXPECT_EQ(f.rs.RedrawRequest, 0);
+    EXPECT_EQ(f.rs.RedrawRequest, Redraw::None);
     EXPECT_EQ(f.rs.Speed, 42);
     EXPECT_EQ(f.hooks.calls, (std::vector<std::string>{"refreshOdometerLabel", "positionText", "labelBlock",
                                                         "speedLabels", "drawSpeedometer 42", "drawInstruments"}));
@@ -391,7 +391,7 @@ TEST(PassEntry, RedrawWhileStopped) {
         g.rs.AcquisitionRunning = false;
         g.rs.Speed = 42;
         g.rs.Hdop = c.hdop;
-        g.rs.RedrawRequest = 2;
+        g.rs.RedrawRequest = Redraw::InstrumentsOnly;
         g.pass();
         EXPECT_EQ(g.rs.Hdop, c.hdop == 0 ? 50 : c.hdop);
         EXPECT_EQ(g.rs.ReceptionColour, c.colour) << "the bar in the colour of the label's rating";

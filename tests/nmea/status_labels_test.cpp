@@ -289,7 +289,7 @@ TEST(LabelsAfterAPass, GsvRefreshesTheBlockButNotTheSpeedLabels) {
 TEST(LabelsAfterAPass, RedrawAtStartUpFillsTheLabelsFromTheEmptyRecord) {
     RunningAcquisition a;
     a.acq.rs = ReceiverState{};
-    a.acq.rs.RedrawRequest = 1;
+    a.acq.rs.RedrawRequest = Redraw::LabelsAndInstruments;
     a.acq.Ablauf();
 
     EXPECT_EQ(a.window.caption("Kilometer"), "0.000 km");

@@ -41,7 +41,7 @@ protected:
 double needleTipY(int speed) { return 1447 + (1447 - 168.75 * 720 / 190) * std::sin((135 + speed) / 50.0); }
 
 TEST_F(AcquisitionDrawing, RedrawWhileStoppedDrawsAllThree) {
-    acq.rs.RedrawRequest = 2;
+    acq.rs.RedrawRequest = Redraw::InstrumentsOnly;
     acq.rs.Course = 90;
     acq.rs.SatsInUse = "07";
     acq.rs.Speed = 79;  // what the speed labels show
@@ -79,7 +79,7 @@ TEST_F(AcquisitionDrawing, ALayoutChangeWhileRunningDrawsEveryInstrumentFromTheS
         acq.setSurfaces(&fresh);
         acq.rs.AcquisitionRunning = true;
         acq.rs.Paused = c.paused;
-        acq.rs.RedrawRequest = 2;
+        acq.rs.RedrawRequest = Redraw::InstrumentsOnly;
         acq.rs.Speed = 79;
         acq.rs.SpeedSeen = 0;
         acq.rs.GsvSeen = 0;
@@ -98,7 +98,7 @@ TEST_F(AcquisitionDrawing, ALayoutChangeWhileRunningDrawsEveryInstrumentFromTheS
         ASSERT_EQ(bars.size(), 1u);
         EXPECT_EQ(bars[0].y2, c.barTop);
         EXPECT_EQ(bars[0].colour, c.colour) << "in the colour of the label's rating";
-        EXPECT_EQ(acq.rs.RedrawRequest, 0) << "done";
+        EXPECT_EQ(acq.rs.RedrawRequest, Redraw::None) << "done";
         EXPECT_EQ(acq.rs.SpeedSamples, 20);
         EXPECT_EQ(acq.rs.SpeedMean, 60);
         EXPECT_EQ(acq.rs.Hdop, c.hdop);
@@ -120,7 +120,7 @@ TEST_F(AcquisitionDrawing, ALayoutChangeDuringAPassIsDrawnWhenThePassIsDone) {
     bool drawnInside = false;
     events.whileServing = [&] {
         events.whileServing = nullptr;
-        acq.rs.RedrawRequest = 2;
+        acq.rs.RedrawRequest = Redraw::InstrumentsOnly;
         acq.redrawInstruments();
         drawnInside = !surfaces["Anzeige_Tacho"].ops.empty();
     };
@@ -128,7 +128,7 @@ TEST_F(AcquisitionDrawing, ALayoutChangeDuringAPassIsDrawnWhenThePassIsDone) {
     EXPECT_FALSE(drawnInside) << "not in the middle of the pass";
     for (auto& [name, box] : surfaces) EXPECT_FALSE(box->ops.empty()) << name;
     EXPECT_NEAR(surfaces["Anzeige_Tacho"].lines().back().y2, needleTipY(79), 1e-9);
-    EXPECT_EQ(acq.rs.RedrawRequest, 0);
+    EXPECT_EQ(acq.rs.RedrawRequest, Redraw::None);
 }
 
 TEST_F(AcquisitionDrawing, EachInstrumentUnderItsOwnCondition) {
@@ -146,7 +146,7 @@ TEST_F(AcquisitionDrawing, EachInstrumentUnderItsOwnCondition) {
     for (const auto& c : cases) {
         test::RecordingSurfaces fresh{DesignBoxes};
         acq.setSurfaces(&fresh);
-        acq.rs.RedrawRequest = 0;
+        acq.rs.RedrawRequest = Redraw::None;
         acq.rs.SpeedSeen = c.speedSeen;
         acq.rs.Speed = static_cast<std::int16_t>(c.speed);
         acq.rs.Hdop = c.hdop;
@@ -224,7 +224,7 @@ TEST_F(AcquisitionDrawing, SpeedometerUsesTheStoredConstants) {
 
 TEST_F(AcquisitionDrawing, WithoutSurfacesNothingIsDrawn) {
     acq.setSurfaces(nullptr);
-    acq.rs.RedrawRequest = 1;
+    acq.rs.RedrawRequest = Redraw::LabelsAndInstruments;
     acq.rs.Hdop = 2;
     acq.drawSpeedometer(50);
     acq.drawInstruments();

@@ -172,7 +172,7 @@ TEST_F(ProfileAndSkyInPass, RedrawWhileStoppedDrawsTheStoredState) {
     surfaces["Anzeige_Sats"].ops.clear();
 
     // What the layout engine does after a change while stopped.
-    acq.rs.RedrawRequest = 2;
+    acq.rs.RedrawRequest = Redraw::InstrumentsOnly;
     acq.Ablauf();
 
     EXPECT_EQ(profileDrawings(), 1u);

@@ -666,7 +666,7 @@ TEST_F(Startup, TheTimeZoneIsTakenAndEverythingRedrawn) {
         ProgramRun run;
         ASSERT_TRUE(load(run)) << c.legend;
         EXPECT_EQ(run.program.rs.UtcOffsetHours, c.hours) << c.legend;
-        EXPECT_EQ(run.program.rs.RedrawRequest, 0) << c.legend << ": the redraw ran";
+        EXPECT_EQ(run.program.rs.RedrawRequest, Redraw::None) << c.legend << ": the redraw ran";
     }
 }
 

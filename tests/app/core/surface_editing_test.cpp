@@ -441,7 +441,7 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnce) {
     acq.setSurfaces(&provider);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
-        acq.rs.RedrawRequest = 0;
+        acq.rs.RedrawRequest = Redraw::None;
         acq.rs.AcquisitionRunning = c.running;
         bar.ops.clear();
         if (c.command == Font) dialogs.fontAnswers = {c.chosen ? std::optional<FontChoice>(FontChoice{"Arial", 12})
@@ -449,7 +449,7 @@ TEST_F(SurfaceEditingTest, RestylingABoxRedrawsItAtOnce) {
         else dialogs.colourAnswers = {c.chosen ? std::optional<std::uint32_t>(0x00FF00) : std::nullopt};
         acq.editing.CurrentControl = "Anzeige_Empfang";
         acq.editing.MTMaus_Click(c.command);
-        EXPECT_EQ(acq.rs.RedrawRequest, 0);
+        EXPECT_EQ(acq.rs.RedrawRequest, Redraw::None);
         EXPECT_EQ(!bar.ops.empty(), c.drawn);
     }
     acq.setSurfaces(nullptr);

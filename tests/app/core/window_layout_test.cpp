@@ -98,7 +98,7 @@ TEST_F(WindowLayoutTest, InstrumentsAreRedrawnAtOnce) {
         acq.rs.Paused = c.paused;
         tacho.ops.clear();
         acq.session.Form_Resize();
-        EXPECT_EQ(acq.rs.RedrawRequest, 0) << "the request is done";
+        EXPECT_EQ(acq.rs.RedrawRequest, Redraw::None) << "the request is done";
         EXPECT_FALSE(tacho.ops.empty()) << "the speedometer was drawn";
     }
     acq.setSurfaces(nullptr);

@@ -18,7 +18,7 @@ using namespace skyvane;
 namespace {
 
 void setSampleState(ReceiverState& rs) {
-    rs.RedrawRequest = 1;
+    rs.RedrawRequest = Redraw::LabelsAndInstruments;
     rs.Speed = 87;
     rs.SpeedSeen = 1;
     rs.SpeedSamples = 40;
