@@ -93,29 +93,6 @@ std::vector<Frame> waitingFrom(const std::string& rx, int from) {
     return waiting;
 }
 
-// Reads the sentence into its typed value and applies that to the receiver state.
-void dispatch(PassEnv& env, std::string_view sentence, bool& positionSentenceSeen) {
-    if (sentence.size() < 6) return;
-    const std::string_view type = sentence.substr(3, 3);
-    ReceiverState& rs = env.rs;
-    if (type == "GGA") {
-        applyGGA(readGGA(sentence), rs, env.window.caption(ctl::Uhrzeit));
-        positionSentenceSeen = true;
-    } else if (type == "VTG") {
-        applyVTG(readVTG(sentence), rs);
-    } else if (type == "RMC") {
-        applyRMC(readRMC(sentence), rs, env.window.caption(ctl::Uhrzeit));
-        positionSentenceSeen = true;
-    } else if (type == "GSV") {
-        applyGSV(readGSV(sentence), rs);
-    } else if (type == "GSA") {
-        applyGSA(readGSA(sentence), rs);
-    } else if (type == "GNS") {
-        applyGNS(readGNS(sentence), rs, env.window.caption(ctl::Uhrzeit));
-        positionSentenceSeen = true;
-    }
-}
-
 // The log line and the clocks of a framed sentence. Lines for the data log are collected in
 // log, which the caller appends at once; the notice that data is back goes out once a pass.
 void logAndClock(PassEnv& env, const std::string& sentence, std::string& log, bool& readyShown) {
@@ -141,8 +118,9 @@ constexpr std::size_t kBacklog = 10;
 // Where a pass goes on after its entry or its intake; the steps after it run in order.
 enum class Step { Intake, PositionCopy, LabelBlock, Instruments, Consume, Close, StaleMessage, Abort };
 
-// Intake, silence check, TMC records, framing, logging and decoding.
-Step intakeAndDecode(PassEnv& env, PassReport& report) {
+// Intake, silence check, SiRF data and the FM records; then the first sentence is framed
+// (first, and the report's sentence).
+Step intake(PassEnv& env, PassReport& report, std::optional<Frame>& first) {
     ReceiverState& rs = env.rs;
     rs.LinkPhase = LinkStage::PassRunning;
 
@@ -179,34 +157,58 @@ Step intakeAndDecode(PassEnv& env, PassReport& report) {
     env.steps.fmRecords(env);
     if (rs.TmcSeenThisPass && env.comm1.portOpen()) env.hooks.tmcStationSwitching();
 
-    const auto frame = frameAt(rs.RxBuffer, 1);
-    if (!frame) return Step::Close;
-    report.sentence = std::string(frame->text(rs.RxBuffer));
-    report.consumedLength = frame->end;
-    report.damaged = frame->damaged;
+    first = frameAt(rs.RxBuffer, 1);
+    if (!first) return Step::Close;
+    report.sentence = std::string(first->text(rs.RxBuffer));
+    report.consumedLength = first->end;
+    report.damaged = first->damaged;
+    return Step::PositionCopy;
+}
 
+// Logs and decodes the framed sentence and, when they would otherwise back up, the sentences
+// waiting behind it (the window shows the state after the newest of them, not one seconds
+// old); then the clock, the fix state and the odometer follow.
+Step decodeFramed(PassEnv& env, PassReport& report, const Frame& first) {
+    ReceiverState& rs = env.rs;
     std::string log;
     bool readyShown = false;
-    logAndClock(env, report.sentence, log, readyShown);
     bool positionSentenceSeen = false;
-    if (!report.damaged) dispatch(env, report.sentence, positionSentenceSeen);
-
-    // Sentences that wait behind this one are decoded now when they would otherwise back up:
-    // the window shows the state after the newest of them, not one seconds old.
-    if (!frame->endedByQuestionMark) {
-        const std::vector<Frame> waiting = waitingFrom(rs.RxBuffer, report.consumedLength + 1);
-        if (waiting.size() >= kBacklog) {
-            for (const Frame& more : waiting) {
-                // The sentence before this one is done: the tools may look at the state it left.
-                CountSatellitesShown(rs);
-                env.hooks.sentenceDecoded(report.backlog.empty() ? report.sentence : report.backlog.back());
-                std::string sentence(more.text(rs.RxBuffer));
-                report.consumedLength = more.end;
-                logAndClock(env, sentence, log, readyShown);
-                if (!more.damaged) dispatch(env, sentence, positionSentenceSeen);
-                report.backlog.push_back(std::move(sentence));
-            }
+    std::vector<Frame> waiting;
+    const Frame* frame = &first;
+    std::string sentence = report.sentence;
+    for (std::size_t next = 0;;) {
+        logAndClock(env, sentence, log, readyShown);
+        // A damaged sentence is logged only; any other is read into its typed value and applied.
+        const std::string_view type =
+            frame->damaged || sentence.size() < 6 ? std::string_view() : std::string_view(sentence).substr(3, 3);
+        if (type == "GGA") {
+            applyGGA(readGGA(sentence), rs, env.window.caption(ctl::Uhrzeit));
+            positionSentenceSeen = true;
+        } else if (type == "VTG") {
+            applyVTG(readVTG(sentence), rs);
+        } else if (type == "RMC") {
+            applyRMC(readRMC(sentence), rs, env.window.caption(ctl::Uhrzeit));
+            positionSentenceSeen = true;
+        } else if (type == "GSV") {
+            applyGSV(readGSV(sentence), rs);
+        } else if (type == "GSA") {
+            applyGSA(readGSA(sentence), rs);
+        } else if (type == "GNS") {
+            applyGNS(readGNS(sentence), rs, env.window.caption(ctl::Uhrzeit));
+            positionSentenceSeen = true;
         }
+        if (frame == &first && !first.endedByQuestionMark) {
+            waiting = waitingFrom(rs.RxBuffer, report.consumedLength + 1);
+            if (waiting.size() < kBacklog) waiting.clear();
+        }
+        if (next == waiting.size()) break;
+        // The sentence before this one is done: the tools may look at the state it left.
+        CountSatellitesShown(rs);
+        env.hooks.sentenceDecoded(sentence);
+        frame = &waiting[next++];
+        sentence = std::string(frame->text(rs.RxBuffer));
+        report.consumedLength = frame->end;
+        report.backlog.push_back(sentence);
     }
     if (!log.empty()) env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + log);
 
@@ -272,7 +274,11 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         from = Step::StaleMessage;
     }
 
-    if (from == Step::Intake) from = intakeAndDecode(env, report);
+    if (from == Step::Intake) {
+        std::optional<Frame> first;
+        from = intake(env, report, first);
+        if (first) from = decodeFramed(env, report, *first);
+    }
     if (from == Step::Abort) return report;
 
     if (from <= Step::PositionCopy) {
