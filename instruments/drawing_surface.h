@@ -175,6 +175,8 @@ public:
         changes_ = box.changeCount();
         inputs_ = std::move(inputs);
     }
+    // The inputs of the latest drawing; empty before the first.
+    const std::optional<Inputs>& inputs() const { return inputs_; }
 
 private:
     std::optional<std::uint64_t> changes_;

@@ -262,6 +262,21 @@ DrawingSurface* Acquisition::surface(std::string_view boxName) {
 
 namespace {
 
+template <typename Inputs>
+std::optional<Inputs> shownFrom(const LastDrawing<std::pair<SurfaceLook, Inputs>>& last) {
+    if (!last.inputs()) return std::nullopt;
+    return last.inputs()->second;
+}
+
+}  // namespace
+
+InstrumentInputs Acquisition::shownInstruments() const {
+    return {shownFrom(speedometerDrawn_), shownFrom(compassDrawn_), shownFrom(skyViewDrawn_),
+            shownFrom(signalBarDrawn_)};
+}
+
+namespace {
+
 // Draws with `inputs` unless the box still shows a drawing made from the same ones; a redraw
 // of the whole window always draws.
 template <typename Inputs, typename Draw>
@@ -284,7 +299,7 @@ void Acquisition::drawSpeedometer(int needleSpeed) {
     if (box == nullptr) return;
     const DialConstants dial = dialConstantsFrom(settings);
     TachoDarstellen(*box, rs, needleSpeed, dial);
-    speedometerDrawn_.remember(*box, std::tuple{lookOf(*box), needleSpeed, rs.SpeedMean, rs.SpeedMax, dial});
+    speedometerDrawn_.remember(*box, {lookOf(*box), {needleSpeed, rs.SpeedMean, rs.SpeedMax, dial}});
     window().setAccessibleText(ctl::Anzeige_Tacho, accessibleName(texts, Described::Speedometer),
                                describeSpeed(texts, needleSpeed, rs.SpeedMean, rs.SpeedMax));
 }
@@ -292,8 +307,7 @@ void Acquisition::drawSpeedometer(int needleSpeed) {
 void Acquisition::showStoredSpeedometer() {
     DrawingSurface* box = surface(ctl::Anzeige_Tacho);
     if (box == nullptr) return;
-    if (!speedometerDrawn_.holds(*box, std::tuple{lookOf(*box), static_cast<int>(rs.Speed), rs.SpeedMean, rs.SpeedMax,
-                                                  dialConstantsFrom(settings)})) {
+    if (!speedometerDrawn_.holds(*box, {lookOf(*box), {rs.Speed, rs.SpeedMean, rs.SpeedMax, dialConstantsFrom(settings)}})) {
         drawSpeedometer(rs.Speed);
         return;
     }
@@ -307,9 +321,9 @@ void Acquisition::drawCompass(Occasion occasion) {
         // The description follows every drawing the pass asks for, also one the box already shows.
         window().setAccessibleText(ctl::Anzeige_Kompass, accessibleName(texts, Described::Compass),
                                    describeCourse(texts, rs.Course));
-        CompassLetterTexts letters = compassLetterTexts(texts);
-        drawUnlessShown(compassDrawn_, *box, std::tuple{lookOf(*box), rs.Course, letters}, drawsAnyway(occasion), [&] {
-            paintCompass(*box, rs.Course, letters);
+        CompassInputs inputs{rs.Course, compassLetterTexts(texts)};
+        drawUnlessShown(compassDrawn_, *box, {lookOf(*box), inputs}, drawsAnyway(occasion), [&] {
+            paintCompass(*box, inputs.course, inputs.letters);
             // Queued mouse, menu and timer events run once the needle is drawn, before the pass
             // goes on to the sky view.
             events().serveEvents();
@@ -330,7 +344,7 @@ void Acquisition::drawSignalBar(Occasion occasion) {
     if (DrawingSurface* box = surface(ctl::Anzeige_Empfang)) {
         window().setAccessibleText(ctl::Anzeige_Empfang, accessibleName(texts, Described::SignalBar),
                                    describeReception(texts, hdop));
-        drawUnlessShown(signalBarDrawn_, *box, std::tuple{lookOf(*box), hdop, rs.SatsInUse, colour},
+        drawUnlessShown(signalBarDrawn_, *box, {lookOf(*box), {hdop, rs.SatsInUse, colour}},
                         drawsAnyway(occasion), [&] { paintSignalBar(*box, hdop, rs.SatsInUse, colour); });
     }
 }
@@ -338,12 +352,12 @@ void Acquisition::drawSignalBar(Occasion occasion) {
 void Acquisition::drawSkyView(Occasion occasion) {
     if (occasion == Occasion::Pass && !skyViewDue(rs)) return;
     if (DrawingSurface* box = surface(ctl::Anzeige_Sats)) {
-        const std::vector<SkySatellite> sky = satellitesInView(rs);
+        SkyViewInputs sky{satellitesInView(rs)};
         window().setAccessibleText(ctl::Anzeige_Sats, accessibleName(texts, Described::SkyView),
-                                   describeSky(texts, sky, rs.SatsInView, rs.SatsInUse));
+                                   describeSky(texts, sky.satellites, rs.SatsInView, rs.SatsInUse));
         // What the view shows of each satellite in view (the tables' stamps are not drawn).
-        drawUnlessShown(skyViewDrawn_, *box, std::tuple{lookOf(*box), sky}, drawsAnyway(occasion),
-                        [&] { skyvane::drawSkyView(*box, sky); });
+        drawUnlessShown(skyViewDrawn_, *box, {lookOf(*box), sky}, drawsAnyway(occasion),
+                        [&] { skyvane::drawSkyView(*box, sky.satellites); });
     }
 }
 

@@ -20,6 +20,7 @@
 #include "instruments/altitude_profile.h"
 #include "instruments/compass.h"
 #include "instruments/drawing_surface.h"
+#include "instruments/instrument_inputs.h"
 #include "instruments/speedometer.h"
 #include "link/com_port_auto.h"
 #include "seams/serial_port.h"
@@ -102,6 +103,8 @@ public:
     void setSurfaces(SurfaceProvider* provider) { surfaces_ = provider; }
     // The box of that name; nullptr without a provider or such a box.
     DrawingSurface* surface(std::string_view boxName);
+    // What the speedometer, compass, sky view and signal bar were last drawn from.
+    InstrumentInputs shownInstruments() const;
 
     // The pass's own steps; nullptr (the default) for the real ones.
     void setPassSteps(PassSteps* steps) { passSteps_ = steps; }
@@ -188,10 +191,10 @@ private:
     PassSteps* passSteps_ = nullptr;
     ProgramPassSteps programSteps_;
     CommandSteps* commandSteps_ = nullptr;
-    LastDrawing<std::tuple<SurfaceLook, int, double, double, DialConstants>> speedometerDrawn_;
-    LastDrawing<std::tuple<SurfaceLook, double, CompassLetterTexts>> compassDrawn_;
-    LastDrawing<std::tuple<SurfaceLook, std::vector<SkySatellite>>> skyViewDrawn_;
-    LastDrawing<std::tuple<SurfaceLook, double, std::string, Colour>> signalBarDrawn_;
+    LastDrawing<std::pair<SurfaceLook, SpeedometerInputs>> speedometerDrawn_;
+    LastDrawing<std::pair<SurfaceLook, CompassInputs>> compassDrawn_;
+    LastDrawing<std::pair<SurfaceLook, SkyViewInputs>> skyViewDrawn_;
+    LastDrawing<std::pair<SurfaceLook, SignalBarInputs>> signalBarDrawn_;
     // A pass draws the profile whenever it takes a sample, so a box that still holds the last
     // drawing in the same look shows the profile as stored.
     LastDrawing<SurfaceLook> profileDrawn_;

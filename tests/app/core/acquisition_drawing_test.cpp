@@ -212,6 +212,39 @@ TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain
     }
 }
 
+// What each box shows is read from the conductor, not from its pixels: the inputs of the
+// latest drawing, none before the first.
+TEST_F(AcquisitionDrawing, ShownInstrumentsAreTheInputsOfTheirLatestDrawing) {
+    EXPECT_FALSE(acq.shownInstruments().speedometer);
+    EXPECT_FALSE(acq.shownInstruments().compass);
+    EXPECT_FALSE(acq.shownInstruments().skyView);
+    EXPECT_FALSE(acq.shownInstruments().signalBar);
+
+    ReceiverState& rs = acq.rs;
+    rs.Speed = 64;
+    rs.SpeedMean = 51;
+    rs.SpeedMax = 88;
+    rs.Course = 212;
+    rs.Hdop = 2.4;
+    rs.SatsInUse = "06";
+    rs.Satellites[7].InView = 1;
+    rs.Satellites[7].Elevation = 40;
+    acq.redrawInstruments();
+    InstrumentInputs shown = acq.shownInstruments();
+    ASSERT_TRUE(shown.speedometer && shown.compass && shown.skyView && shown.signalBar);
+    EXPECT_EQ(shown.speedometer->needle, 64);
+    EXPECT_EQ(shown.speedometer->max, 88);
+    EXPECT_EQ(shown.compass->course, 212);
+    ASSERT_EQ(shown.skyView->satellites.size(), 1u);
+    EXPECT_EQ(shown.skyView->satellites[0].Number, 7);
+    EXPECT_EQ(shown.signalBar->hdop, 2.4);
+    EXPECT_EQ(shown.signalBar->colour, ReceptionYellow) << "from the stored state, the label's rating";
+
+    acq.drawSpeedometer(70);
+    EXPECT_EQ(acq.shownInstruments().speedometer->needle, 70) << "the pass's needle";
+    EXPECT_EQ(acq.shownInstruments().compass->course, 212) << "the others as they were";
+}
+
 TEST_F(AcquisitionDrawing, SpeedometerUsesTheStoredConstants) {
     acq.settings.at(10) = "100";
     acq.settings.at(11) = "720";
