@@ -1,13 +1,15 @@
 #pragma once
 // The window's controls and the window itself as their properties see them, by design name:
 // what the stored settings, the proportions, the layout and the format menu read and change.
-// The Qt window implements it; tests use RecordingControls.
+// The core works on a ControlModel, which the Qt window shows; tests use the model alone
+// (RecordingControls).
 //
 // A getter gives nullopt when there is no control of that name or it lacks the property (a
 // picture box has no BackStyle, the window no AutoSize). A setter returns false and changes
 // nothing then, or when the property refuses the value (a negative width, a colour that is no
 // colour, an empty font name); each caller treats that as a step that failed and goes on.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,12 +86,20 @@ public:
     // The window's state.
     virtual WindowState mainWindowState() const = 0;
     virtual void setMainWindowState(WindowState state) = 0;
+
+    // A view calls `changed` whenever a control's properties change without being set through
+    // this interface (the user moves the window, a label fits itself to a new caption), so that
+    // a model showing it can read them again. Only one listener; nullptr for none.
+    virtual void setChangeListener(std::function<void(std::string_view control)> changed) { (void)changed; }
 };
 
-// A window without a screen for tests: controls and properties in memory, every change logged.
+// The controls' properties kept in the core: the core reads them here, never from the window.
+// With a view attached (the Qt window), every change is shown on the view and the model keeps
+// what the view then holds; a change the view reports is read back. Without a view it is the
+// window of the tests: controls and properties in memory, every change logged.
 // A control has exactly the properties it was given; the kinds' usual sets come with
 // addWindow, addLabel and addPictureBox.
-class RecordingControls final : public ControlProperties {
+class ControlModel final : public ControlProperties {
 public:
     struct Control {
         ControlKind kind = ControlKind::None;
@@ -105,6 +115,12 @@ public:
         bool operator==(const Control&) const = default;
     };
 
+    ControlModel() = default;
+    // A copy holds the same controls and properties, without the view and the listener.
+    ControlModel(const ControlModel& other);
+    ControlModel& operator=(const ControlModel& other);
+    ~ControlModel() override;
+
     // Left, Top, Width, Height as given. The window's inner area is its size less a fixed
     // frame (none until setInnerSize says how large the inner area is now); a picture box's
     // inner size is its size.
@@ -113,6 +129,11 @@ public:
     Control& addPictureBox(const std::string& name, double left, double top, double width, double height);
     Control& control(std::string_view name);
     void setInnerSize(double scaleWidth, double scaleHeight);
+
+    // From now on every change goes to `view`, which must outlive the model. First the model
+    // takes the view's controls with all their properties (ScaleWidth and ScaleHeight as the
+    // view has them), and the window's state; the controls it held before are gone.
+    void attachView(ControlProperties& view);
 
     std::vector<std::string> controlNames() const override { return order_; }
     ControlKind kind(std::string_view control) const override;
@@ -134,7 +155,17 @@ public:
     WindowState mainWindowState() const override { return state_; }
     void setMainWindowState(WindowState state) override;
 
-    // Every accepted change as "control.Property=value", in order.
+    // As the view of another model: the listener hears of reportChange and of every change
+    // this model reads back from a view of its own.
+    void setChangeListener(std::function<void(std::string_view control)> changed) override;
+    // Tells the listener that `control` changed by itself (after a test changed control(name)).
+    void reportChange(std::string_view control);
+    // Without a view: runs after each accepted change, as a window follows one up with changes
+    // of its own (rounding to whole pixels, a label fitting its new font).
+    std::function<void(std::string_view control, Control& changed)> afterChange;
+
+    // Without a view, every accepted change as "control.Property=value", in order. With one,
+    // the view shows the changes and nothing is logged here.
     std::vector<std::string> log;
 
 private:
@@ -143,12 +174,23 @@ private:
     const Control* find(std::string_view name) const;
     Control* find(std::string_view name);
     Control& add(const std::string& name, ControlKind kind);
+    // Without a view: the accepted change logged and followed up.
+    void changed(std::string_view control, std::string entry);
+    // With a view: what the view made of a change it accepted, read back.
+    bool shown(std::string_view control, bool accepted);
+    // The control's properties as the view has them now.
+    void takeFromView(std::string_view control);
 
     std::map<std::string, Control, std::less<>> controls_;
     std::vector<std::string> order_;
     WindowState state_ = WindowState::Normal;
     double frameWidth_ = 0;
     double frameHeight_ = 0;
+    ControlProperties* view_ = nullptr;
+    std::function<void(std::string_view control)> listener_;
 };
+
+// The name the tests have long used for a model without a view.
+using RecordingControls = ControlModel;
 
 }  // namespace skyvane

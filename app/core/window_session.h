@@ -36,8 +36,8 @@ public:
     // Closes the port and stores the layout, the window and the last position.
     void EndeSpeichern();
 
-    // The window's properties by design name. Without them start-up cannot run and the end of
-    // the program stores nothing.
+    // The window's properties by design name: the control model the window shows. Without them
+    // start-up cannot run and the end of the program stores nothing.
     void setWindowProperties(ControlProperties* properties);
     ControlProperties* windowProperties() const { return properties_; }
 

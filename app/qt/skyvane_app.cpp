@@ -29,8 +29,9 @@ SkyvaneApp::SkyvaneApp()
     setShell(this);
     GPSWindow& w = RealSeams::window;
     RealSeams::display.attachView(w, w.controlNames());
+    RealSeams::properties.attachView(w);
     setSurfaces(&boxSurfaces_);
-    session.setWindowProperties(&w);
+    session.setWindowProperties(&(RealSeams::properties));
     session.setLayoutRedraw(&windowRedraw_);
     w.setResizeHandler([this] { session.Form_Resize(); });
     w.setMenuHandler([this](std::string_view array, int index) { menuCommand(array, index); });

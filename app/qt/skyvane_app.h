@@ -28,6 +28,9 @@ struct RealSeams {
     GPSWindow window;
     // What the window shows, as the core keeps and reads it; the window shows each change.
     DisplayModel display;
+    // The controls' properties, kept and shown the same way. After the window, which it
+    // stops listening to when it goes.
+    ControlModel properties;
     QtMessageBoxes boxes{&window};
     SystemClock clock;
     // Serving twice within a few milliseconds only repaints twice.

@@ -1,6 +1,7 @@
 #pragma once
 // The real window, offscreen, shown and laid out as the program lays it out, with its
-// proportions taken: the controls follow every resize through the resize handler.
+// proportions taken: the controls follow every resize through the resize handler. The core
+// works on a control model that the window shows, as in the program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,7 +28,8 @@ constexpr double PixelSlack = 31;
 class LaidOutWindowTest : public ::testing::Test, protected ConductorFixture<LayingOut, GPSWindow, QtEventPump> {
 protected:
     LaidOutWindowTest() : ConductorFixture(Options().startAt(0)) {
-        acq.session.setWindowProperties(&window);
+        properties.attachView(window);
+        acq.session.setWindowProperties(&properties);
         acq.session.setLayoutRedraw(&redraw);
         window.setCaption("Uhrzeit", "12:34:56");
         window.show();
@@ -50,6 +52,7 @@ protected:
         QApplication::processEvents();
     }
 
+    ControlModel properties;
     WindowLayoutRedraw redraw{window};
     double innerWidth = 0;
     double innerHeight = 0;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -98,7 +99,12 @@ void GPSWindow::setAccessibleText(std::string_view control, const std::string& n
 }
 
 void GPSWindow::setCaption(std::string_view control, const std::string& text) {
-    if (Label* found = label(control)) found->setCaption(text);
+    Label* found = label(control);
+    if (found == nullptr) return;
+    // An auto-sized label takes the size of its new text.
+    const QSize before = found->size();
+    found->setCaption(text);
+    if (found->size() != before) propertiesChanged(control);
 }
 
 void GPSWindow::setWindowCaption(const std::string& text) {
@@ -228,6 +234,14 @@ WindowState GPSWindow::mainWindowState() const { return properties_->mainWindowS
 
 void GPSWindow::setMainWindowState(WindowState state) { properties_->setMainWindowState(state); }
 
+void GPSWindow::setChangeListener(std::function<void(std::string_view control)> changed) {
+    changeListener_ = std::move(changed);
+}
+
+void GPSWindow::propertiesChanged(std::string_view control) const {
+    if (changeListener_) changeListener_(control);
+}
+
 QWidget* GPSWindow::control(std::string_view name) const {
     auto it = controls_.find(name);
     if (it != controls_.end()) return it->second;
@@ -276,6 +290,8 @@ void GPSWindow::addControl(QWidget* widget, std::string_view name) {
     widget->setProperty(TagProperty, QString::number(row));
     controls_[std::string(name)] = widget;
     order_.push_back(widget);
+    if (auto* box = qobject_cast<PictureBox*>(widget))
+        box->setChangeHandler([this, control = std::string(name)] { propertiesChanged(control); });
 }
 
 QWidget* GPSWindow::surface() const {
@@ -323,6 +339,8 @@ QObject* GPSWindow::firstKeyReceiver() const {
 
 bool GPSWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The inner area changes with the menu bar's height too, while the window keeps its size.
+    if (type == QEvent::Resize && watched == surface_) propertiesChanged(MainWindowName);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
         if (mouse_->route(watched, static_cast<QMouseEvent*>(event))) return true;
     }
@@ -352,10 +370,41 @@ void GPSWindow::closeByProgram() {
 
 void GPSWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // The layout that follows reads the new size from the model.
+    propertiesChanged(MainWindowName);
     if (resizeHandler_) resizeHandler_();
 }
 
+void GPSWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    propertiesChanged(MainWindowName);
+}
+
+void GPSWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) propertiesChanged(MainWindowName);
+}
+
+bool GPSWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        // Shown or hidden; the desktop's frame, and with it the window's Left and Top, is known
+        // only once the window is shown, and may change by the time it is activated, without
+        // a move event of its own.
+        case QEvent::ShowToParent:
+        case QEvent::Hide:
+        case QEvent::WindowActivate:
+            propertiesChanged(MainWindowName);
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
 void GPSWindow::closeEvent(QCloseEvent* event) {
+    // What the end of the program stores is the window as it is now.
+    propertiesChanged(MainWindowName);
     if (!closingByProgram_ && closeHandler_) {
         askingToClose_ = true;
         const bool cancel = closeHandler_();

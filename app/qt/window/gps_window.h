@@ -97,6 +97,10 @@ public:
     bool setMousePointer(std::string_view control, int pointer) override;
     WindowState mainWindowState() const override;
     void setMainWindowState(WindowState state) override;
+    // Hears of the window moved, resized or its state changed by the user or the desktop, of
+    // an auto-sized label that fitted itself to a new caption, and of a box whose drawing set
+    // its font or fore colour.
+    void setChangeListener(std::function<void(std::string_view control)> changed) override;
 
     // Controls by design name; nullptr when there is none of that name (or kind).
     QWidget* control(std::string_view name) const;
@@ -164,6 +168,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,6 +180,7 @@ private:
     void applyTimer();
     QObject* firstKeyReceiver() const;
     void unload();
+    void propertiesChanged(std::string_view control) const;
 
     WindowSurface* surface_ = nullptr;
     std::vector<QWidget*> order_;
@@ -194,6 +202,7 @@ private:
     std::function<bool()> closeHandler_;
     std::function<void()> unloadHandler_;
     std::function<void()> resizeHandler_;
+    std::function<void(std::string_view control)> changeListener_;
     bool closingByProgram_ = false;
     bool askingToClose_ = false;
     bool unloaded_ = false;

@@ -1,6 +1,7 @@
 #include "app/qt/window/picture_box.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -33,6 +34,17 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 void PictureBox::setBackColor(const QColor& colour) {
     backColor_ = colour;
     clear();
+}
+
+void PictureBox::setForeColor(const QColor& colour) {
+    if (colour == foreColor_) return;
+    foreColor_ = colour;
+    if (changeHandler_) changeHandler_();
+}
+
+void PictureBox::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && changeHandler_) changeHandler_();
 }
 
 void PictureBox::setBackgroundImage(const QImage& image) {
@@ -133,7 +145,9 @@ void PictureBox::fitCanvas() {
 }
 
 void PictureBox::fitToImage() {
-    if (hasBackgroundImage()) resize(backgroundImage_.size());
+    if (!hasBackgroundImage() || size() == backgroundImage_.size()) return;
+    resize(backgroundImage_.size());
+    if (changeHandler_) changeHandler_();
 }
 
 }  // namespace skyvane

@@ -23,7 +23,7 @@ public:
     // Setting the background colour wipes the drawing, as the designed surface does.
     void setBackColor(const QColor& colour);
     QColor foreColor() const { return foreColor_; }
-    void setForeColor(const QColor& colour) { foreColor_ = colour; }
+    void setForeColor(const QColor& colour);
 
     const QImage& backgroundImage() const { return backgroundImage_; }
     bool hasBackgroundImage() const { return !backgroundImage_.isNull(); }
@@ -61,8 +61,12 @@ public:
 
     // Runs on a double click with any button.
     void setDoubleClickHandler(std::function<void()> handler) { doubleClickHandler_ = std::move(handler); }
+    // Runs after the box's font or fore colour changed, or it took the size of its background
+    // image: the drawing sets font and colour as it goes, and the window's model must follow.
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -84,6 +88,7 @@ private:
     bool autoSize_ = false;
     int mousePointer_ = 0;
     std::function<void()> doubleClickHandler_;
+    std::function<void()> changeHandler_;
 };
 
 }  // namespace skyvane

@@ -1,8 +1,11 @@
 // The real window's properties by design name, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "app/qt/window/gps_window.h"
 #include "app/qt/window/label.h"
@@ -10,6 +13,25 @@
 
 namespace skyvane {
 namespace {
+
+// Every property of a control as `c` answers for it, on one line.
+std::string allOf(const ControlProperties& c, std::string_view control) {
+    std::string all;
+    const auto add = [&all](auto value) { all += value ? " " + std::to_string(*value) : std::string(" -"); };
+    for (NumberProperty p : {NumberProperty::Left, NumberProperty::Top, NumberProperty::Width, NumberProperty::Height,
+                             NumberProperty::FontSize, NumberProperty::ScaleWidth, NumberProperty::ScaleHeight})
+        add(c.number(control, p));
+    for (FlagProperty p : {FlagProperty::FontBold, FlagProperty::FontItalic, FlagProperty::FontStrikethru,
+                           FlagProperty::FontUnderline, FlagProperty::AutoSize, FlagProperty::Visible,
+                           FlagProperty::WordWrap})
+        add(c.flag(control, p));
+    add(c.colour(control, ColourProperty::ForeColor));
+    add(c.colour(control, ColourProperty::BackColor));
+    add(c.backStyle(control));
+    add(c.mousePointer(control));
+    return all + " " + c.fontName(control).value_or("-") + " state " +
+           std::to_string(static_cast<int>(c.mainWindowState()));
+}
 
 class WindowProperties : public ::testing::Test {
 protected:
@@ -119,6 +141,47 @@ TEST_F(WindowProperties, TheInnerAreaFollowsTheSizeBeforeTheWindowIsShown) {
     EXPECT_EQ(number("GPSWindow", NumberProperty::Left), 1500);
     EXPECT_EQ(number("GPSWindow", NumberProperty::ScaleWidth), 12000);
     EXPECT_EQ(window.flag("GPSWindow", FlagProperty::Visible), true);
+}
+
+// What changes on the window without the model asking: the user and the desktop, a caption the
+// label fits itself to, a box's drawing.
+TEST_F(WindowProperties, AModelOnTheWindowFollowsWhatChangesThereByItself) {
+    ControlModel model;
+    model.attachView(window);
+    struct Change {
+        const char* what;
+        std::string_view control;
+        std::function<void(GPSWindow&)> make;
+    };
+    const Change changes[] = {
+        {"shown", "GPSWindow",
+         [](GPSWindow& w) {
+             w.show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+         }},
+        {"resized by the user", "GPSWindow", [](GPSWindow& w) { w.resize(700, 560); }},
+        {"moved by the user", "GPSWindow", [](GPSWindow& w) { w.move(100, 80); }},
+        {"maximized by the desktop", "GPSWindow", [](GPSWindow& w) { w.setWindowState(Qt::WindowMaximized); }},
+        {"an auto-sized label given a longer caption", "GPS_Status",
+         [](GPSWindow& w) { w.setCaption("GPS_Status", "a status much longer than designed"); }},
+        {"a box's font set by its drawing", "Anzeige_Tacho",
+         [](GPSWindow& w) {
+             QFont font = w.pictureBox("Anzeige_Tacho")->font();
+             font.setPointSizeF(20);
+             font.setBold(true);
+             w.pictureBox("Anzeige_Tacho")->setFont(font);
+         }},
+        {"a box's colour set by its drawing", "Anzeige_Tacho",
+         [](GPSWindow& w) { w.pictureBox("Anzeige_Tacho")->setForeColor(QColor(1, 2, 3)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::string before = allOf(window, change.control);
+        change.make(window);
+        QApplication::processEvents();
+        EXPECT_NE(allOf(window, change.control), before);
+        EXPECT_EQ(allOf(model, change.control), allOf(window, change.control));
+    }
 }
 
 }  // namespace

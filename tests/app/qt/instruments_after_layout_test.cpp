@@ -64,6 +64,8 @@ protected:
 // The window laid out as the program lays it out, its mouse and format menu wired, the surface
 // unlocked, and the acquisition started on port 1.
 struct Receiver : test::ConductorFixture<LayingOut, GPSWindow, QtEventPump> {
+    // What the core reads of the controls; the window shows it.
+    ControlModel properties;
     WindowLayoutRedraw redraw{window};
     PictureBoxSurfaces pictureBoxes{window};
     test::OpenPortOne steps;
@@ -78,7 +80,8 @@ struct Receiver : test::ConductorFixture<LayingOut, GPSWindow, QtEventPump> {
         acq.setSurfaces(&pictureBoxes);
         acq.setCommandSteps(&steps);
         acq.texts.cells[0][MenuCaptionColumn] = window.menuCaption(ctl::Menu, cmd::Menu::StartStop);
-        acq.session.setWindowProperties(&window);
+        properties.attachView(window);
+        acq.session.setWindowProperties(&properties);
         acq.session.setLayoutRedraw(&redraw);
         acq.editing.setFormatDialogs(&dialogs);
         window.show();
