@@ -175,8 +175,10 @@ Step decodeFramed(PassEnv& env, PassReport& report, const Frame& first) {
     bool positionSentenceSeen = false;
     std::vector<Frame> waiting;
     const Frame* frame = &first;
-    std::string sentence = report.sentence;
+    // The sentence being decoded: the report's, then each of the backlog as the report keeps it.
+    const std::string* current = &report.sentence;
     for (std::size_t next = 0;;) {
+        const std::string& sentence = *current;
         logAndClock(env, sentence, log, readyShown);
         // A damaged sentence is logged only; any other is read into its typed value and applied.
         const std::string_view type =
@@ -200,15 +202,16 @@ Step decodeFramed(PassEnv& env, PassReport& report, const Frame& first) {
         if (frame == &first && !first.endedByQuestionMark) {
             waiting = waitingFrom(rs.RxBuffer, report.consumedLength + 1);
             if (waiting.size() < kBacklog) waiting.clear();
+            report.backlog.reserve(waiting.size());
         }
         if (next == waiting.size()) break;
         // The sentence before this one is done: the tools may look at the state it left.
         CountSatellitesShown(rs);
         env.hooks.sentenceDecoded(sentence);
         frame = &waiting[next++];
-        sentence = std::string(frame->text(rs.RxBuffer));
         report.consumedLength = frame->end;
-        report.backlog.push_back(sentence);
+        report.backlog.emplace_back(frame->text(rs.RxBuffer));
+        current = &report.backlog.back();
     }
     if (!log.empty()) env.window.setCaption(ctl::GPS_Daten, env.window.caption(ctl::GPS_Daten) + log);
 
