@@ -175,10 +175,9 @@ TEST_F(AcquisitionDrawing, EventsRunBetweenTheCompassAndTheSkyView) {
     EXPECT_FALSE(surfaces["Anzeige_Sats"].ops.empty());
 }
 
-// Drawing from the stored state reads it and changes none of it, and a second drawing of the
-// same state into fresh boxes is the same picture.
-TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain) {
-    ReceiverState& rs = acq.rs;
+// A drive's state as the labels show it: speed and its statistics, course, fair reception and
+// four satellites in view.
+void storeADrive(ReceiverState& rs) {
     rs.Speed = 64;
     rs.SpeedSamples = 30;
     rs.SpeedMean = 51;
@@ -194,6 +193,13 @@ TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain
         rs.Satellites[n].Azimuth = 12 * n;
         rs.Satellites[n].Snr = 15 + n;
     }
+}
+
+// Drawing from the stored state reads it and changes none of it, and a second drawing of the
+// same state into fresh boxes is the same picture.
+TEST_F(AcquisitionDrawing, DrawingTheStoredStateChangesItNotAndDrawsTheSameAgain) {
+    ReceiverState& rs = acq.rs;
+    storeADrive(rs);
     acq.profile.MinAltitude = ProfileState::NoMinimum;
     for (float altitude : {350.0f, 362.0f, 377.0f}) sampleProfile(acq.profile, 3600, altitude, 64, true, false);
     const ReceiverState stateBefore = rs;
@@ -220,23 +226,15 @@ TEST_F(AcquisitionDrawing, ShownInstrumentsAreTheInputsOfTheirLatestDrawing) {
     EXPECT_FALSE(acq.shownInstruments().skyView);
     EXPECT_FALSE(acq.shownInstruments().signalBar);
 
-    ReceiverState& rs = acq.rs;
-    rs.Speed = 64;
-    rs.SpeedMean = 51;
-    rs.SpeedMax = 88;
-    rs.Course = 212;
-    rs.Hdop = 2.4;
-    rs.SatsInUse = "06";
-    rs.Satellites[7].InView = 1;
-    rs.Satellites[7].Elevation = 40;
+    storeADrive(acq.rs);
     acq.redrawInstruments();
     InstrumentInputs shown = acq.shownInstruments();
     ASSERT_TRUE(shown.speedometer && shown.compass && shown.skyView && shown.signalBar);
     EXPECT_EQ(shown.speedometer->needle, 64);
     EXPECT_EQ(shown.speedometer->max, 88);
     EXPECT_EQ(shown.compass->course, 212);
-    ASSERT_EQ(shown.skyView->satellites.size(), 1u);
-    EXPECT_EQ(shown.skyView->satellites[0].Number, 7);
+    ASSERT_EQ(shown.skyView->satellites.size(), 4u);
+    EXPECT_EQ(shown.skyView->satellites[1].Number, 11);
     EXPECT_EQ(shown.signalBar->hdop, 2.4);
     EXPECT_EQ(shown.signalBar->colour, ReceptionYellow) << "from the stored state, the label's rating";
 
