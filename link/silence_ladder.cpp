@@ -23,8 +23,6 @@ constexpr int kRungClose = 8;
 constexpr int kRungReopen = 13;
 constexpr int kRungGiveUp = 20;
 
-constexpr int kStaleLimit = 180;
-
 void showError(PassEnv& env, MessageRow titleRow, const std::string& text) {
     env.boxes.show(env.texts.message(titleRow), text, MsgIcon::Error);
 }

@@ -8,16 +8,13 @@ namespace skyvane {
 
 namespace {
 
-// Only GPS (1) and DGPS (2) count as a fix; with any other quality the wait goes on.
-bool hasFix(const ReceiverState& rs) { return rs.FixQuality == 1 || rs.FixQuality == 2; }
-
 void advanceCycleClock(ReceiverState& rs, double now) {
     if (now < rs.CycleTime) rs.FixWaitStart -= 1;
     rs.CycleTime = now;
 }
 
 void settleFixState(ReceiverState& rs) {
-    if (hasFix(rs)) {
+    if (HasFix(rs)) {
         if (rs.TimeToFix == -1) rs.TimeToFix = rs.CycleTime - rs.FixWaitStart;
         return;
     }
@@ -31,7 +28,7 @@ void settleFixState(ReceiverState& rs) {
 // Only a receiver that reports no fix at all is given up on: an RTK, dead-reckoning or other
 // quality shows as waiting but keeps delivering positions.
 void watchTheWait(ReceiverState& rs) {
-    if (hasFix(rs)) return;
+    if (HasFix(rs)) return;
     const double wait = rs.CycleTime - rs.FixWaitStart;
     const double waitMinutes = LeadingNumber(FormatNn(wait));
     const bool noSatellite = LeadingNumber(rs.SatsShown) == 0;

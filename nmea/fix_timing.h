@@ -10,6 +10,14 @@ namespace skyvane {
 // compares (`CycleTime`, `FixWaitStart`) is read this way, so every duration it shows is a
 // whole number of seconds.
 double WholeSecondsOfDay(double dayFraction);
+
+// Only GPS (1) and DGPS (2) count as a fix; with any other quality the wait goes on, and the
+// status and time-to-fix labels say so alike.
+inline bool HasFix(const ReceiverState& rs) { return rs.FixQuality == 1 || rs.FixQuality == 2; }
+
+// Passes without a position before the acquisition gives up (`StaleCount`; fix timing sets
+// it beyond when the wait has lasted too long).
+inline constexpr int kStaleLimit = 180;
 inline double WholeSecondTimeOfDay(Clock& clock) { return WholeSecondsOfDay(clock.timeOfDay()); }
 
 // Every pass that framed a sentence, after the clock label: moves the cycle clock on (a

@@ -7,6 +7,7 @@
 #include "base/values.h"
 #include "nmea/checksum.h"
 #include "nmea/decoders.h"
+#include "nmea/fix_timing.h"
 #include "nmea/reception.h"
 #include "nmea/speed_statistics.h"
 #include "nmea/talkers.h"
@@ -310,7 +311,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         if (rs.RedrawRequest == Redraw::None && SecondOfMinute(env.clock.timeOfDay()) == 10 && rs.Speed > 200)
             env.hooks.MInfo_Click(cmd::Minfo::Info);
         // No fix for too long while sentences still arrive.
-        if (rs.StaleCount > 180 && msSince(env.clock.tickCount(), rs.PrevSentenceAt) < 300000) {
+        if (rs.StaleCount > kStaleLimit && msSince(env.clock.tickCount(), rs.PrevSentenceAt) < 300000) {
             env.window.setTimerEnabled(false);
             StopFromPass(env);
         }
@@ -326,7 +327,7 @@ PassReport NMEA_Auswertung(PassEnv& env) {
         // The last pass after Stop, or a redraw while stopped, releases the port.
         if (env.comm1.portOpen()) env.steps.releasePort(env);
     }
-    if (rs.StaleCount >= 180) {
+    if (rs.StaleCount >= kStaleLimit) {
         env.boxes.show(env.texts.message(MessageRow::NoPositionTitle),
                        env.texts.message(MessageRow::NoPositionText), MsgIcon::Error);
         rs.StaleCount = 0;

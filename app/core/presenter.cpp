@@ -6,16 +6,13 @@
 #include "base/cp1252.h"
 #include "base/values.h"
 #include "i18n/text_helpers.h"
+#include "nmea/fix_timing.h"
 #include "nmea/reception.h"
 #include "seams/control_names.h"
 
 namespace skyvane {
 
 namespace {
-
-// Only GPS (1) and DGPS (2) count as a fix; other qualities show as "no fix" in the status,
-// and the time-to-fix label follows the status so that both tell the same.
-bool hasFix(const ReceiverState& rs) { return rs.FixQuality == 1 || rs.FixQuality == 2; }
 
 std::string bufferCaption(const ReceiverState& rs, const LanguageTable& texts, const std::string& unchanged) {
     const auto percent = RoundToInt16(static_cast<double>(rs.RxBuffer.size()) / 50);
@@ -52,7 +49,7 @@ void WriteOdometerLabel(const ReceiverState& rs, WindowControls& window, const L
 }
 
 void WriteFixLabels(const ReceiverState& rs, WindowControls& window, const LanguageTable& texts) {
-    if (hasFix(rs)) {
+    if (HasFix(rs)) {
         window.setCaption(ctl::GPS_Status, texts.text(rs.FixQuality == 1 ? TextRow::GpsFix : TextRow::DgpsFix));
         const double sinceFix = rs.CycleTime - (rs.FixWaitStart + rs.TimeToFix);
         window.setCaption(ctl::GPS_FIX, FillPlaceholders(texts.text(TextRow::FixSince), FormatHhNnSs(sinceFix),
